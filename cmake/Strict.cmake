@@ -1,6 +1,12 @@
-# Our own code builds with every warning as an error; third-party headers come in as system headers.
+# Our own code builds with every warning shown; third-party headers come in as system headers.
+# Warnings are errors for developers and CI (TAVELIN_WERROR=ON, which .ci/run sets); a packager's
+# build with another compiler or optimisation level must never fail on a new warning.
+option(TAVELIN_WERROR "Treat warnings in our own code as errors" OFF)
 function(tavelin_strict target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TAVELIN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   get_target_property(_libs ${target} LINK_LIBRARIES)
   if(_libs MATCHES "Qt6::")
     target_compile_definitions(${target} PRIVATE

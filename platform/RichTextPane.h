@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "formats/TextFileFormat.h"
+
 namespace tavelin::platform {
 
 class PrinterDevice;
@@ -47,6 +49,10 @@ class RichTextPane {
   virtual void setSelFontName(const QString& family) = 0;
   virtual void setSelFontSize(float points) = 0;
   virtual void setSelAlignment(Alignment alignment) = 0;
+
+  // How saveFile writes the text: the format loadFile read it in, or UTF-8/LF for new text.
+  virtual formats::TextFileFormat fileFormat() const = 0;
+  virtual void setFileFormat(const formats::TextFileFormat& format) = 0;
 
   // Writes the whole content; only PlainText is supported: UTF-8 without BOM, atomically.
   virtual void saveFile(const QString& path, FileType type) = 0;

@@ -14,7 +14,7 @@
 
 #include "PaneBenchSupport.h"
 #include "RichTextEdit.h"
-#include "TextFileDecoder.h"
+#include "formats/TextFileDecoder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -147,7 +147,7 @@ void stockWidgetOpen(benchmark::State& state) {
     state.ResumeTiming();
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) state.SkipWithError("cannot read the page");
-    const auto decoded = tavelin::platform::decodeTextFile(in.readAll());
+    const auto decoded = tavelin::formats::decodeTextFile(in.readAll());
     edit->setPlainText(decoded->text);
     shown(*edit->viewport());
     state.PauseTiming();

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/rtf/RtfDocument.h"
+#include "formats/rtf/RtfDocument.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "RichTextEdit.h"
 #include "RtfIntoDocument.h"
-#include "platform/rtf/RtfDocument.h"
+#include "formats/rtf/RtfDocument.h"
 
 namespace {
 

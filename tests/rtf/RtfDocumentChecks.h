@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtf/RtfDocument.h"
+#include "formats/rtf/RtfDocument.h"
 
 namespace tavelin::rtf::checks {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RtfDocumentChecks.h"
-#include "platform/rtf/RtfDocument.h"
+#include "formats/rtf/RtfDocument.h"
 
 namespace tavelin::rtf {
 // Failure messages show documents in their readable form.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "RtfDocumentChecks.h"
-#include "platform/rtf/RtfDocument.h"
+#include "formats/rtf/RtfDocument.h"
 
 // Any input either reads into a document that keeps the model's promises or is refused as not RTF;
 // a broken promise stops the run like a crash, so the fuzzer keeps the input.

@@ -1,4 +1,4 @@
-#include "platform/rtf/DocumentBuilder.h"
+#include "formats/rtf/DocumentBuilder.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/rtf/RtfTokenizer.h"
+#include "formats/rtf/RtfTokenizer.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/rtf/RtfDocument.h"
+#include "formats/rtf/RtfDocument.h"
 
 namespace tavelin::rtf {
 

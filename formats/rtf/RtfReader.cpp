@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtf/CodePageDecoder.h"
-#include "platform/rtf/DocumentBuilder.h"
-#include "platform/rtf/RtfDocument.h"
-#include "platform/rtf/RtfKeywords.h"
-#include "platform/rtf/RtfTokenizer.h"
+#include "formats/rtf/CodePageDecoder.h"
+#include "formats/rtf/DocumentBuilder.h"
+#include "formats/rtf/RtfDocument.h"
+#include "formats/rtf/RtfKeywords.h"
+#include "formats/rtf/RtfTokenizer.h"
 
 namespace tavelin::rtf {
 namespace {

@@ -38,6 +38,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setSelFontName(const QString& family) override;
   void setSelFontSize(float points) override;
   void setSelAlignment(Alignment alignment) override;
+  formats::TextFileFormat fileFormat() const override { return fileFormat_; }
+  void setFileFormat(const formats::TextFileFormat& format) override { fileFormat_ = format; }
   void saveFile(const QString& path, FileType type) override;
   void loadFile(const QString& path) override;
   void selPrint(PrinterDevice& printer) override;
@@ -60,6 +62,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void updateAlignmentWidth();
 
   std::function<void()> changed_;
+  formats::TextFileFormat fileFormat_;
   bool formatting_ = false;
   QTextCharFormat paneFormat_;
   QPointer<UnwrappedDocumentLayout> unwrapped_;

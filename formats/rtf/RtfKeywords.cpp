@@ -1,4 +1,4 @@
-#include "platform/rtf/RtfKeywords.h"
+#include "formats/rtf/RtfKeywords.h"
 
 #include <unordered_map>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace tavelin::platform {
+namespace tavelin::formats {
 
 // How a text file was encoded, so that what was read can be told to the user or written back alike.
 enum class TextEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE, Gb18030 };
@@ -19,4 +19,4 @@ struct DecodedText {
 // UTF-16 file), so a binary file is refused rather than shown as garbage.
 std::optional<DecodedText> decodeTextFile(const QByteArray& bytes);
 
-}  // namespace tavelin::platform
+}  // namespace tavelin::formats

@@ -14,8 +14,8 @@
 #include "PlatformFailure.h"
 #include "PrinterDevice.h"
 #include "RtfIntoDocument.h"
-#include "TextFileDecoder.h"
-#include "platform/rtf/RtfDocument.h"
+#include "formats/TextFileDecoder.h"
+#include "formats/rtf/RtfDocument.h"
 
 using namespace Qt::StringLiterals;
 
@@ -298,7 +298,7 @@ void RichTextEdit::loadFile(const QString& path) {
     replaceContent([&](QTextCursor& cursor) { insertRtf(cursor, document, paneFormat_); });
     return;
   }
-  const auto decoded = decodeTextFile(bytes);
+  const auto decoded = formats::decodeTextFile(bytes);
   if (!decoded) throw PlatformFailure(u"open"_s, path, u"it is not a text file"_s);
   setText(decoded->text);
 }

@@ -1,4 +1,4 @@
-#include "platform/rtf/CodePageDecoder.h"
+#include "formats/rtf/CodePageDecoder.h"
 
 #include <algorithm>
 #include <cerrno>

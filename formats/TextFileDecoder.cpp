@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-namespace tavelin::platform {
+namespace tavelin::formats {
 namespace {
 
 bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> prefix) {
@@ -68,4 +68,4 @@ std::optional<DecodedText> decodeTextFile(const QByteArray& bytes) {
   return DecodedText{gb.decode(view), TextEncoding::Gb18030};
 }
 
-}  // namespace tavelin::platform
+}  // namespace tavelin::formats

@@ -3,7 +3,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
-#include "platform/rtf/RtfDocument.h"
+#include "formats/rtf/RtfDocument.h"
 
 namespace tavelin::platform {
 
