@@ -8,6 +8,7 @@ packages=(
   libgl-dev fonts-noto-cjk
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick poppler-utils x11-utils
+  libuchardet-dev
   clang libclang-rt-14-dev
 )
 
