@@ -132,6 +132,11 @@ void frmM::Label5_Click() { switchTo(*panes_[2]); }
 
 void frmM::mnuFileNew_Click() {
   RichTextBox1.setText(QString());
+  // The new page is no file's text: Save asks for a file rather than write over the last one,
+  // and writes new text as UTF-8.
+  RichTextBox1.setFileFormat(formats::TextFileFormat());
+  strHtmlFile.clear();
+  blnHtmlHasFile = vbFalse;
   window_->form().setCaption(u"Tavelin"_s);
 }
 
@@ -140,8 +145,23 @@ void frmM::mnuFileOpen_Click() {
   dlgCommonDialog.Filter = text(kOpenFilter);
   dlgCommonDialog.ShowOpen();
   if (dlgCommonDialog.FileName.isEmpty()) return;
-  RichTextBox1.loadFile(dlgCommonDialog.FileName);
-  window_->form().setCaption(dlgCommonDialog.FileName);
+  openInto(*panes_[0], dlgCommonDialog.FileName);
+}
+
+void frmM::openInto(Pane& pane, const QString& path) {
+  const platform::RichTextPane::LoadedFile loaded = pane.box.loadFile(path);
+  // Save writes plain text: written over an RTF file it would drop the formatting, so an RTF
+  // file is read only, and the pane's Save asks for a file of its own.
+  pane.file = loaded.richText ? QString() : path;
+  pane.hasFile = loaded.richText ? vbFalse : vbTrue;
+  window_->form().setCaption(path);
+  if (loaded.unreadableBytes > 0)
+    services_.messageBox.inform(
+        u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（�）。保存时这些位置将写入 "
+        u"U+FFFD。"_s.arg(path)
+            .arg(loaded.unreadableBytes)
+            .arg(QString::fromLatin1(pane.box.fileFormat().encoding)),
+        u"提示"_s);
 }
 
 void frmM::save(Pane& pane) {
@@ -151,6 +171,7 @@ void frmM::save(Pane& pane) {
     saveAs(pane);
     return;
   }
+  if (!mayOverwrite(pane) || !mayEncode(pane)) return;
   pane.box.saveFile(pane.file, platform::RichTextPane::PlainText);
   pane.label.setCaption(pane.cleanCaption);
   pane.dirty = vbFalse;
@@ -161,13 +182,40 @@ void frmM::saveAs(Pane& pane) {
   dlgCommonDialog.Filter = text(pane.filter);
   dlgCommonDialog.ShowSave();
   const QString chosen = dlgCommonDialog.FileName;
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty() || !mayEncode(pane)) return;
   pane.box.saveFile(chosen, platform::RichTextPane::PlainText);
   pane.file = chosen;
   window_->form().setCaption(chosen);
   pane.dirty = vbFalse;
   pane.hasFile = vbTrue;
   pane.label.setCaption(pane.cleanCaption);
+}
+
+bool frmM::mayOverwrite(Pane& pane) {
+  if (!pane.box.fileChangedOnDisk(pane.file)) return true;
+  return services_.messageBox.askYesNo(
+             u"“%1”在读入或上次保存之后已被其他程序修改。\n\n要用这里的内容覆盖它吗？"
+             u"选“否”保留其他程序的修改，不保存。"_s.arg(pane.file),
+             u"提示"_s) == platform::MessageBox::Yes;
+}
+
+bool frmM::mayEncode(Pane& pane) {
+  const std::optional<formats::Unencodable> unencodable = pane.box.unencodableCharacter();
+  if (!unencodable) return true;
+  formats::TextFileFormat format = pane.box.fileFormat();
+  const QString codePoint = QString::number(unencodable->character.toUcs4().value(0), 16)
+                                .toUpper()
+                                .rightJustified(4, u'0');
+  if (services_.messageBox.askYesNo(
+          u"第 %1 行的字符“%2”（U+%3）无法用这个文件的编码 %4 保存。\n\n改用 UTF-8 保存吗？"
+          u"选“否”不保存。"_s.arg(unencodable->line)
+              .arg(unencodable->character, codePoint, QString::fromLatin1(format.encoding)),
+          u"提示"_s) == platform::MessageBox::No)
+    return false;
+  format.encoding = "UTF-8";
+  format.bom = false;
+  pane.box.setFileFormat(format);
+  return true;
 }
 
 void frmM::mnuFileSave_Click() { save(*panes_[0]); }

@@ -94,8 +94,15 @@ class frmM {
   void guarded(const std::function<void()>& command);
   void markChanged(Pane& pane);
   void switchTo(Pane& pane);
+  // Loads a file into a pane, which it then belongs to, and shows its path in the caption.
+  void openInto(Pane& pane, const QString& path);
   void save(Pane& pane);
   void saveAs(Pane& pane);
+  // Save asks before it writes over what another program changed; false when the user keeps it.
+  bool mayOverwrite(Pane& pane);
+  // Save asks before it writes text the file's encoding cannot hold: in UTF-8 then, or not at
+  // all; false when the user cancels.
+  bool mayEncode(Pane& pane);
 
   platform::Services services_;
   layout::LayoutEngine& layoutEngine_;
