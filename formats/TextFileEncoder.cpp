@@ -13,29 +13,29 @@ constexpr qsizetype kPiece = 16 << 10;
 
 bool isUnicode(const QByteArray& encoding) { return encoding.toLower().startsWith("utf-"); }
 
+// One converter a piece of text: the toolkit's converters keep an error through resetState().
 class Encoder {
  public:
-  explicit Encoder(const QByteArray& encoding)
-      : encoder_(encoding.constData(), QStringConverter::Flag::Stateless) {}
-  bool isValid() const { return encoder_.isValid(); }
-  bool fails(QStringView text) {
-    encoder_.resetState();
-    const QByteArray bytes = encoder_.encode(text);
-    return encoder_.hasError();
+  explicit Encoder(const QByteArray& encoding) : encoding_(encoding) {}
+  bool isValid() const { return make().isValid(); }
+  bool fails(QStringView text) const { return !encode(text); }
+  std::optional<QByteArray> encode(QStringView text) const {
+    QStringEncoder encoder = make();
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) return std::nullopt;
+    return bytes;
   }
-  QByteArray encode(QStringView text) {
-    encoder_.resetState();
-    return encoder_.encode(text);
-  }
-  bool hasError() const { return encoder_.hasError(); }
 
  private:
-  QStringEncoder encoder_;
+  QStringEncoder make() const {
+    return QStringEncoder(encoding_.constData(), QStringConverter::Flag::Stateless);
+  }
+  QByteArray encoding_;
 };
 
 // The first of [from, to) whose piece fails, stepping through pieces that end at `next`.
 template <class Next>
-qsizetype firstFailing(Encoder& encoder, QStringView text, qsizetype from, qsizetype to,
+qsizetype firstFailing(const Encoder& encoder, QStringView text, qsizetype from, qsizetype to,
                        Next next) {
   while (from < to) {
     const qsizetype end = qMin(next(from), to);
@@ -45,7 +45,7 @@ qsizetype firstFailing(Encoder& encoder, QStringView text, qsizetype from, qsize
   return -1;
 }
 
-std::optional<Unencodable> locate(Encoder& encoder, QStringView text) {
+std::optional<Unencodable> locate(const Encoder& encoder, QStringView text) {
   const qsizetype size = text.size();
   auto afterLineEnd = [&](qsizetype from, qsizetype atLeast) {
     const qsizetype newline = text.indexOf(u'\n', from + atLeast);
@@ -84,7 +84,7 @@ std::optional<Unencodable> firstUnencodable(const QString& text, const TextFileF
 }
 
 std::optional<QByteArray> encodeTextFile(const QString& text, const TextFileFormat& format) {
-  Encoder encoder(format.encoding);
+  QStringEncoder encoder(format.encoding.constData(), QStringConverter::Flag::Stateless);
   if (!encoder.isValid()) return std::nullopt;
   QByteArray bytes = format.bom ? encoder.encode(u"\uFEFF") : QByteArray();
   bytes += encoder.encode(putLineEnds(text, format));

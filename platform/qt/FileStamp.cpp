@@ -1,6 +1,7 @@
 #include "FileStamp.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -12,6 +13,8 @@ namespace {
 
 // Any fixed seed: the hashes are compared only within one run of the program.
 constexpr std::size_t kSeed = 0x54617665;
+// Far longer than a tick of the clock that stamps file times.
+constexpr qint64 kSettledNs = 2'000'000'000;
 
 qint64 nanoseconds(const struct timespec& time) {
   return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
@@ -20,7 +23,10 @@ qint64 nanoseconds(const struct timespec& time) {
 }  // namespace
 
 FileStamp stampOf(const struct stat& status, QByteArrayView content) {
-  return {qint64(status.st_size), nanoseconds(status.st_mtim), qHash(content, kSeed)};
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return {qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(now),
+          qHash(content, kSeed)};
 }
 
 bool changedSince(const QString& path, const FileStamp& stamp) {
@@ -28,7 +34,9 @@ bool changedSince(const QString& path, const FileStamp& stamp) {
   struct stat status {};
   if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   if (qint64(status.st_size) != stamp.size) return true;
-  if (nanoseconds(status.st_mtim) == stamp.modifiedNs) return false;
+  if (nanoseconds(status.st_mtim) == stamp.modifiedNs &&
+      stamp.takenNs - stamp.modifiedNs > kSettledNs)
+    return false;
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   QByteArray content(stamp.size, Qt::Uninitialized);
