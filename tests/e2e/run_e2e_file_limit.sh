@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The built program under a file-size limit (`ulimit -f`), as a person meets it: a page opened
+# and saved under another name past the limit is reported in a message box, and the program goes
+# on with the page still in it, where the signal the limit sends would otherwise have ended it.
+# Usage: run_e2e_file_limit.sh <tavelin executable> <artefact folder>
+set -euo pipefail
+program="$1"
+artefacts="$2"
+mkdir -p "$artefacts"
+
+if [ -z "${TAVELIN_E2E_INNER:-}" ]; then
+  export TAVELIN_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
+fi
+
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+unset QT_QPA_PLATFORM
+export XDG_CACHE_HOME="$(mktemp -d)"
+work="$(mktemp -d)"
+page="$work/page.html"
+for i in $(seq 1 300); do echo "<p>第 $i 段 paragraph</p>"; done >"$page"  # about 9 KB
+
+# Files of at most 4 KB: the page can be read, but not written.
+(ulimit -f 4 && exec "$program") >"$artefacts/e2e-file-limit.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+window=$(timeout 30 xdotool search --sync --name "^Tavelin 2\.0$" | head -n 1)
+[ -n "$window" ] || { echo "no window titled Tavelin 2.0"; exit 1; }
+xdotool windowfocus --sync "$window"
+
+# Open (F1): the dialog's file name field has the focus.
+xdotool key F1
+timeout 10 xdotool search --sync --name "^打开$" >/dev/null || { echo "no open dialog"; exit 1; }
+xdotool type --delay 5 "$page"
+xdotool key Return
+timeout 10 xdotool search --sync --name "^${page//./\\.}$" >/dev/null ||
+  { echo "the page was not opened"; exit 1; }
+echo "opened $page"
+
+# Save As (F3) under another name: the write goes past the limit. (Xvfb has no window manager to
+# give the focus back once the dialog is gone.)
+xdotool windowfocus --sync "$window"
+xdotool key F3
+timeout 10 xdotool search --sync --name "^另存为$" >/dev/null || { echo "no save dialog"; exit 1; }
+xdotool type --delay 5 "$work/copy.html"
+xdotool key Return
+box=$(timeout 10 xdotool search --sync --onlyvisible --name "^Tavelin$" | head -n 1) ||
+  { echo "no failure was reported; the program $(kill -0 $pid 2>/dev/null && echo runs || echo ended)"; exit 1; }
+import -window root "$artefacts/e2e-file-limit.png"
+echo "the failure was reported; screenshot: $artefacts/e2e-file-limit.png"
+kill -0 $pid || { echo "the program ended"; exit 1; }
+[ ! -e "$work/copy.html" ] || { echo "a cut-off copy.html was left: $(wc -c <"$work/copy.html") bytes"; exit 1; }
+xdotool windowfocus --sync "$box"
+xdotool key Return
+sleep 1
+kill -0 $pid || { echo "the program ended after the message"; exit 1; }
+echo "the program goes on"
+
+# Exit asks about the unsaved page; Yes (Return) ends the program.
+window=$(xdotool search --onlyvisible --name "^${page//./\\.}$" | tail -n 1)
+xdotool windowfocus --sync "$window"
+xdotool key alt+f
+sleep 0.5
+xdotool key x
+sleep 1
+xdotool key Return
+for _ in $(seq 1 100); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then
+  echo "the program did not end when its window was closed"
+  exit 1
+fi
+wait $pid
+echo "1 passed, 0 failed"
