@@ -112,8 +112,8 @@ QString PaneRecovery::question(const platform::SnapshotStore::LeftBehind& left) 
         it->second.hasFile ? QDir::toNativeSeparators(it->second.file) : u"未命名"_s;
     lines += u"\n    "_s + pane.caption + u"（"_s + file + u"）"_s;
   }
-  return u"Tavelin 上次没有正常退出，留下了尚未保存的内容（保存于 %1）：%2\n\n要恢复这些内容吗？"
-         u"选“否”将丢弃它们。"_s.arg(QLocale().toString(left.taken, QLocale::ShortFormat), lines);
+  return u"Tavelin 上次没有正常退出，以下内容尚未保存：%1\n（记录于 %2）\n\n要恢复这些内容吗？"
+         u"选“否”将丢弃它们。"_s.arg(lines, QLocale().toString(left.taken, QLocale::ShortFormat));
 }
 
 void PaneRecovery::offer() {

@@ -71,7 +71,11 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
   bindEvents();
 }
 
-frmM::~frmM() = default;
+frmM::~frmM() {
+  // A normal exit: the snapshots go first, and nothing the window does while it is torn down
+  // reaches recovery any more.
+  recovery_.reset();
+}
 
 void frmM::Show() {
   guarded([this] { Form_Load(); });
@@ -88,7 +92,7 @@ void frmM::guarded(const std::function<void()>& command) {
     services_.messageBox.reportFailure(QString::fromLocal8Bit(failure.what()), u"Tavelin"_s);
   }
   // Whatever the command did to the panes, their snapshots follow: a saved pane's goes at once.
-  recovery_->settle();
+  if (recovery_) recovery_->settle();
 }
 
 // ---- Window events ----
@@ -123,7 +127,7 @@ void frmM::markChanged(Pane& pane) {
   pane.dirty = vbTrue;
   pane.label.setCaption(pane.cleanCaption + kUnsavedMark);
   for (std::size_t i = 0; i < panes_.size(); ++i)
-    if (panes_[i].get() == &pane) recovery_->changed(i);
+    if (panes_[i].get() == &pane && recovery_) recovery_->changed(i);
 }
 
 void frmM::switchTo(Pane& shown) {

@@ -118,7 +118,6 @@ class frmM {
   platform::MenuItem& mnuTxtC;
   platform::MenuItem& mnuTxtR;
   std::array<std::unique_ptr<Pane>, 3> panes_;
-  // Last, so it goes first: a normal exit drops the snapshots before the window is torn down.
   std::unique_ptr<PaneRecovery> recovery_;
 };
 

@@ -39,7 +39,8 @@ class SnapshotStore {
   // for a later start.
   virtual LeftBehind claimLeftBehind() = 0;
   // Removes what claimLeftBehind returned, once every keep asked before it is done: text put back
-  // into the panes is safe again before the old copy goes.
+  // into the panes is safe again before the old copy goes, and if the last of those keeps failed
+  // the old copy stays for the next start.
   virtual void discardLeftBehind() = 0;
 
   // Called on the UI thread after each background write or removal: nullopt when it worked, or
