@@ -92,14 +92,21 @@ void PaneRecovery::takeSnapshots() {
   }
 }
 
+namespace {
+
+QString placeOf(const platform::PlatformFailure& failure) {
+  return failure.file().isEmpty() ? QString() : u"“"_s + failure.file() + u"”"_s;
+}
+
+}  // namespace
+
 void PaneRecovery::reportOnce(const platform::PlatformFailure& failure) {
   // Every later snapshot meets the same full disk or missing permission; one message says it.
   if (reported_) return;
   reported_ = true;
-  QString where = failure.file().isEmpty() ? QString() : u"“"_s + failure.file() + u"”"_s;
   messageBox_.reportFailure(
       u"未能保存用于意外退出后恢复的快照%1：%2\n程序若意外退出，尚未保存的"
-      u"内容将无法找回，请尽快保存。"_s.arg(where, failure.reason()),
+      u"内容将无法找回，请尽快保存。"_s.arg(placeOf(failure), failure.reason()),
       u"Tavelin"_s);
 }
 
@@ -118,7 +125,16 @@ QString PaneRecovery::question(const platform::SnapshotStore::LeftBehind& left) 
 
 void PaneRecovery::offer() {
   if (!store_) return;
-  const platform::SnapshotStore::LeftBehind left = store_->claimLeftBehind();
+  platform::SnapshotStore::LeftBehind left;
+  try {
+    left = store_->claimLeftBehind();
+  } catch (const platform::PlatformFailure& failure) {
+    // Nothing is removed: what could not be read stays for a later start.
+    messageBox_.reportFailure(
+        u"未能读取上次留下的未保存内容%1：%2"_s.arg(placeOf(failure), failure.reason()),
+        u"Tavelin"_s);
+    return;
+  }
   if (left.empty()) return;
   if (messageBox_.askYesNo(question(left), u"恢复未保存的内容"_s) == platform::MessageBox::Yes)
     restore(left);

@@ -47,9 +47,9 @@ void ensurePrivateFolder(const QString& path, const QString& operation) {
   struct stat info {};
   if (::lstat(native.constData(), &info) != 0)
     throw PlatformFailure(operation, absolute, osReason(errno));
-  if (!S_ISDIR(info.st_mode)) throw PlatformFailure(operation, absolute, u"it is not a folder"_s);
+  if (!S_ISDIR(info.st_mode)) throw PlatformFailure(operation, absolute, u"它不是文件夹"_s);
   if (info.st_uid != ::geteuid())
-    throw PlatformFailure(operation, absolute, u"the folder belongs to another user"_s);
+    throw PlatformFailure(operation, absolute, u"该文件夹属于其他用户"_s);
   if ((info.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
     throw PlatformFailure(operation, absolute, osReason(errno));
 }
@@ -103,7 +103,7 @@ struct QtSnapshotStore::Session {
     auto held = std::make_unique<QLockFile>(lockPath(folder));
     held->setStaleLockTime(0);  // held for as long as the program runs, however long that is
     if (!held->tryLock(0))
-      throw PlatformFailure(operation, folder, u"another program holds the folder"_s);
+      throw PlatformFailure(operation, folder, u"该文件夹正被另一个程序使用"_s);
     ensurePrivateFolder(folder, operation);
     syncFolder(root);
     lock = std::move(held);

@@ -205,5 +205,31 @@ TEST_F(DeclinedAtStart, theTextIsDroppedAndThePanesStayEmpty) {
             QStringList());
 }
 
+// The data folder's recovery folder is a link: not the user's own folder, so nothing is read from
+// it or removed, and the window starts all the same.
+class UnusableFolderAtStart : public RecoveryTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dataDir.isValid());
+    elsewhere = dataDir.filePath(u"elsewhere"_s);
+    leaveBehind(elsewhere, {{u"html"_s, PaneSnapshot{u"<p>x</p>"_s, {}, false, {}}}});
+    before = entriesUnder(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, root()));
+    RecoveryTest::SetUp();
+  }
+  QString elsewhere;
+  QStringList before;
+};
+
+TEST_F(UnusableFolderAtStart, isReportedAndNothingIsOfferedOrRemoved) {
+  EXPECT_TRUE(messageBox.questions.empty());
+  ASSERT_EQ(messageBox.failures.size(), 1u);
+  EXPECT_TRUE(messageBox.failures[0].text.contains(u"未能读取上次留下的未保存内容“"_s + root()))
+      << messageBox.failures[0].text.toStdString();
+  EXPECT_EQ(entriesUnder(elsewhere), before);
+  EXPECT_EQ(pane(kHtml)->toPlainText(), QString());
+  messageBox.failures.clear();
+}
+
 }  // namespace
 }  // namespace tavelin::testing
