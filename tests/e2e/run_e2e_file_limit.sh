@@ -16,9 +16,13 @@ fi
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 unset QT_QPA_PLATFORM
 export XDG_CACHE_HOME="$(mktemp -d)"
+# Unsaved text is kept in the data folder while the program runs: never in the user's own.
+export XDG_DATA_HOME="$(mktemp -d)"
 work="$(mktemp -d)"
 page="$work/page.html"
-for i in $(seq 1 300); do echo "<p>第 $i 段 paragraph</p>"; done >"$page"  # about 9 KB
+# A UTF-16 page of about 5 KB, which Save writes back as UTF-16; the copy of its unsaved text kept
+# against a crash is UTF-8, half that, and stays within the limit.
+{ printf '\xFF\xFE'; for i in $(seq 1 150); do echo "<p>paragraph $i</p>"; done | iconv -t UTF-16LE; } >"$page"
 
 # Files of at most 4 KB: the page can be read, but not written.
 (ulimit -f 4 && exec "$program") >"$artefacts/e2e-file-limit.log" 2>&1 &
