@@ -24,32 +24,41 @@ page="$work/page.html"
 # against a crash is UTF-8, half that, and stays within the limit.
 { printf '\xFF\xFE'; for i in $(seq 1 150); do echo "<p>paragraph $i</p>"; done | iconv -t UTF-16LE; } >"$page"
 
+# The first visible window whose name matches, within a time; windows that come and go while it
+# looks (a dialog closing) make xdotool fail now and then, so it looks again.
+window_named() {
+  for _ in $(seq 1 $(($2 * 10))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Files of at most 4 KB: the page can be read, but not written.
 (ulimit -f 4 && exec "$program") >"$artefacts/e2e-file-limit.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-window=$(timeout 30 xdotool search --sync --name "^Tavelin 2\.0$" | head -n 1)
-[ -n "$window" ] || { echo "no window titled Tavelin 2.0"; exit 1; }
+window=$(window_named "^Tavelin 2\.0$" 30) || { echo "no window titled Tavelin 2.0"; exit 1; }
 xdotool windowfocus --sync "$window"
 
 # Open (F1): the dialog's file name field has the focus.
 xdotool key F1
-timeout 10 xdotool search --sync --name "^打开$" >/dev/null || { echo "no open dialog"; exit 1; }
+window_named "^打开$" 10 >/dev/null || { echo "no open dialog"; exit 1; }
 xdotool type --delay 5 "$page"
 xdotool key Return
-timeout 10 xdotool search --sync --name "^${page//./\\.}$" >/dev/null ||
-  { echo "the page was not opened"; exit 1; }
+window=$(window_named "^${page//./\\.}$" 10) || { echo "the page was not opened"; exit 1; }
 echo "opened $page"
 
 # Save As (F3) under another name: the write goes past the limit. (Xvfb has no window manager to
 # give the focus back once the dialog is gone.)
 xdotool windowfocus --sync "$window"
 xdotool key F3
-timeout 10 xdotool search --sync --name "^另存为$" >/dev/null || { echo "no save dialog"; exit 1; }
+window_named "^另存为$" 10 >/dev/null || { echo "no save dialog"; exit 1; }
 xdotool type --delay 5 "$work/copy.html"
 xdotool key Return
-box=$(timeout 10 xdotool search --sync --onlyvisible --name "^Tavelin$" | head -n 1) ||
+box=$(window_named "^Tavelin$" 10) ||
   { echo "no failure was reported; the program $(kill -0 $pid 2>/dev/null && echo runs || echo ended)"; exit 1; }
 import -window root "$artefacts/e2e-file-limit.png"
 echo "the failure was reported; screenshot: $artefacts/e2e-file-limit.png"
@@ -62,7 +71,6 @@ kill -0 $pid || { echo "the program ended after the message"; exit 1; }
 echo "the program goes on"
 
 # Exit asks about the unsaved page; Yes (Return) ends the program.
-window=$(xdotool search --onlyvisible --name "^${page//./\\.}$" | tail -n 1)
 xdotool windowfocus --sync "$window"
 xdotool key alt+f
 sleep 0.5
