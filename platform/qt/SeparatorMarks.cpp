@@ -18,6 +18,7 @@ void SeparatorMarks::markParagraphSeparators(QTextDocument& document, int start,
     QTextCursor cursor(&document);
     cursor.setPosition(position);
     marks_.push_back({cursor, true, LineEnd::LF});
+    ++paragraphSeparators_;
   }
   std::stable_sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) {
     return a.cursor.position() < b.cursor.position();
@@ -83,6 +84,8 @@ QList<formats::TextFileFormat::OtherLineEnd> SeparatorMarks::otherLineEnds(
 
 void SeparatorMarks::restoreParagraphSeparators(const QTextDocument& document,
                                                 QString& text) const {
+  // Most files have none: the text is then read without a look at the line-end marks.
+  if (paragraphSeparators_ == 0) return;
   for (const Mark* mark : standing(document))
     if (mark->paragraphSeparator && mark->cursor.position() < text.size())
       text[mark->cursor.position()] = QChar::ParagraphSeparator;

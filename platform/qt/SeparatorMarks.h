@@ -19,8 +19,10 @@ class SeparatorMarks {
  public:
   using LineEnd = formats::TextFileFormat::LineEnd;
 
-  void clear() { marks_.clear(); }
-  bool isEmpty() const { return marks_.empty(); }
+  void clear() {
+    marks_.clear();
+    paragraphSeparators_ = 0;
+  }
 
   // U+2029 characters of text that was just inserted from position `start` on: each is now a
   // paragraph separator, marked so that it reads back as itself.
@@ -43,7 +45,8 @@ class SeparatorMarks {
   // The marks whose separator is still there, in document order, each position once.
   std::vector<const Mark*> standing(const QTextDocument& document) const;
 
-  std::vector<Mark> marks_;  // in document order: the document never reorders its text
+  std::vector<Mark> marks_;              // in document order: the document never reorders its text
+  std::size_t paragraphSeparators_ = 0;  // marks of U+2029, standing or not
 };
 
 }  // namespace tavelin::platform
