@@ -1,18 +1,47 @@
 #include <QApplication>
 
+#include "CommandLine.h"
 #include "QtServices.h"
+#include "QtTranslations.h"
 #include "QtWindow.h"
 #include "frmM.h"
+
+namespace {
+
+QStringList argumentsOf(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// --help and --version need neither a window nor a display.
+int answerWithoutWindow(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  tavelin::platform::installQtTranslations(app);
+  tavelin::app::CommandLine line;
+  line.process(app);  // prints the answer and ends the program
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tavelin"));
   QApplication::setOrganizationName(QStringLiteral("Tavelin"));
+  QApplication::setApplicationVersion(QStringLiteral(TAVELIN_VERSION));
+  if (tavelin::app::CommandLine::asksOnlyForInformation(argumentsOf(argc, argv)))
+    return answerWithoutWindow(argc, argv);
+
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  tavelin::platform::installQtTranslations(app);
+  tavelin::app::CommandLine line;
+  line.process(app);
 
   tavelin::platform::QtServices services;
   tavelin::editor::frmM form(services.services());
   services.setOwner(&static_cast<tavelin::platform::QtWindow&>(form.window()).mainWindow());
   form.Show();
+  form.openFiles(line.files());
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include "CommonDialog.h"
 #include "FileFilters.h"
 #include "Links.h"
+#include "PaneForFile.h"
 #include "PlatformFailure.h"
 #include "frmMDescription.h"
 #include "layout/LayoutEngine.h"
@@ -140,8 +141,22 @@ void frmM::mnuFileOpen_Click() {
   dlgCommonDialog.Filter = text(kOpenFilter);
   dlgCommonDialog.ShowOpen();
   if (dlgCommonDialog.FileName.isEmpty()) return;
-  RichTextBox1.loadFile(dlgCommonDialog.FileName);
-  window_->form().setCaption(dlgCommonDialog.FileName);
+  openInto(*panes_[0], dlgCommonDialog.FileName);
+}
+
+void frmM::openInto(Pane& pane, const QString& path) {
+  pane.box.loadFile(path);
+  // The pane now holds the file as it is on disk: bound to it, and with nothing unsaved.
+  pane.file = path;
+  pane.hasFile = vbTrue;
+  pane.dirty = vbFalse;
+  pane.label.setCaption(pane.cleanCaption);
+  window_->form().setCaption(path);
+}
+
+void frmM::openFiles(const QStringList& paths) {
+  for (const QString& path : paths)
+    guarded([&] { openInto(*panes_[size_t(paneForFile(path))], path); });
 }
 
 void frmM::save(Pane& pane) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ class frmM {
 
   // Runs Form_Load, then shows the window centred.
   void Show();
+  // Opens files named on the command line, each into the pane of its type and bound to it as Open
+  // binds the HTML pane. A file that cannot be opened is reported like Open's failures.
+  void openFiles(const QStringList& paths);
   platform::Window& window() { return *window_; }
 
   // Pane state.
@@ -94,6 +98,8 @@ class frmM {
   void guarded(const std::function<void()>& command);
   void markChanged(Pane& pane);
   void switchTo(Pane& pane);
+  // Loads the file into the pane and binds the pane to it: Save writes this file again.
+  void openInto(Pane& pane, const QString& path);
   void save(Pane& pane);
   void saveAs(Pane& pane);
 

@@ -234,6 +234,9 @@ void QtWindow::buildToolbar(QToolBar& toolbar, const ControlRow& row) {
   toolbar.setToolButtonStyle(Qt::ToolButtonIconOnly);
   toolbar.setIconSize(QSize(description_.imageWidth, description_.imageHeight));
   toolbar.setFocusPolicy(Qt::NoFocus);
+  // Outside a main window's dock area the toolbar paints no background of its own, so whatever
+  // lies behind it would show through: at a small size, the row of labels.
+  toolbar.setAutoFillBackground(true);
   auto* group = new QActionGroup(&toolbar);
   group->setExclusive(true);
   for (const ToolbarButtonRow& button : description_.toolbarButtons) {

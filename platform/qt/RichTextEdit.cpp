@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include <QTextDocumentFragment>
 #include <cmath>
 
+#include "PagePrinter.h"
 #include "PlatformFailure.h"
 #include "PrinterDevice.h"
 #include "RtfIntoDocument.h"
@@ -61,6 +63,8 @@ QString plainTextOf(const QTextDocument& document) {
 
 RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
+  // Tab walks the window's controls like everywhere else in it; Ctrl+Tab types the tab.
+  setTabChangesFocus(true);
   connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
     if (!formatting_ && changed_) changed_();
   });
@@ -104,6 +108,16 @@ void RichTextEdit::switchWordWrapOff() {
   updateAlignmentWidth();
 }
 
+void RichTextEdit::keyPressEvent(QKeyEvent* event) {
+  // As in the multi-line fields of dialogs: with Tab taken by the focus, Ctrl+Tab indents.
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+    insertPlainText(u"\t"_s);
+    event->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
 void RichTextEdit::resizeEvent(QResizeEvent* event) {
   QTextEdit::resizeEvent(event);
   updateAlignmentWidth();
@@ -118,7 +132,7 @@ bool RichTextEdit::wordWrapIsOff() const { return lineWrapMode() == QTextEdit::N
 
 void RichTextEdit::setHeightTwips(float twips) {
   if (!std::isfinite(twips) || twips < 0)
-    throw PlatformFailure(u"set the pane's height"_s, QString(), u"invalid height"_s);
+    throw PlatformFailure(u"设置代码编辑区的高度"_s, QString(), u"高度无效"_s);
   resize(width(), int(std::lround(twips / kTwipsPerPixel)));
 }
 
@@ -245,61 +259,59 @@ void RichTextEdit::setSelAlignment(Alignment alignment) {
       format.setAlignment(Qt::AlignHCenter);
       break;
     default:
-      throw PlatformFailure(u"align the selection"_s, QString(),
-                            u"unknown alignment %1"_s.arg(int(alignment)));
+      throw PlatformFailure(u"对齐所选文字"_s, QString(),
+                            u"未知的对齐方式 %1"_s.arg(int(alignment)));
   }
   textCursor().mergeBlockFormat(format);
 }
 
 void RichTextEdit::saveFile(const QString& path, FileType type) {
-  if (type != PlainText)
-    throw PlatformFailure(u"save"_s, path, u"only plain text can be written"_s);
-  if (path.isEmpty()) throw PlatformFailure(u"save"_s, path, u"no file name was given"_s);
+  if (type != PlainText) throw PlatformFailure(u"保存"_s, path, u"只能写入纯文本"_s);
+  if (path.isEmpty()) throw PlatformFailure(u"保存"_s, path, u"没有给出文件名"_s);
   // Unbuffered, and written until every byte is down: a buffered tail would only be written at
   // commit, where a full disk goes unnoticed and a cut-off file replaces the old one.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    throw PlatformFailure(u"save"_s, path, file.errorString());
+    throw PlatformFailure(u"保存"_s, path, file.errorString());
   const QByteArray bytes = plainTextOf(*document()).toUtf8();
   for (qint64 written = 0; written < bytes.size();) {
     const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
     if (n <= 0) {
       const QString reason = file.errorString();
       file.cancelWriting();
-      throw PlatformFailure(u"save"_s, path, reason);
+      throw PlatformFailure(u"保存"_s, path, reason);
     }
     written += n;
   }
-  if (!file.commit()) throw PlatformFailure(u"save"_s, path, file.errorString());
+  if (!file.commit()) throw PlatformFailure(u"保存"_s, path, file.errorString());
 }
 
 void RichTextEdit::loadFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw PlatformFailure(u"open"_s, path, file.errorString());
-  if (QFileInfo(file).isDir()) throw PlatformFailure(u"open"_s, path, u"it is a folder"_s);
+  if (!file.open(QIODevice::ReadOnly)) throw PlatformFailure(u"打开"_s, path, file.errorString());
+  if (QFileInfo(file).isDir()) throw PlatformFailure(u"打开"_s, path, u"这是一个文件夹"_s);
   if (file.size() > kLargestFile)
-    throw PlatformFailure(u"open"_s, path,
-                          u"the file is larger than %1 MB"_s.arg(kLargestFile / (1024 * 1024)));
+    throw PlatformFailure(u"打开"_s, path, u"文件大于 %1 MB"_s.arg(kLargestFile / (1024 * 1024)));
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    throw PlatformFailure(u"open"_s, path, file.errorString());
+    throw PlatformFailure(u"打开"_s, path, file.errorString());
   if (rtf::looksLikeRtf(std::string_view(bytes.constData(), size_t(bytes.size())))) {
     // RTF is text throughout; only a picture's \bin data carries raw bytes. NUL bytes anywhere
     // else mean a binary file that merely starts with the signature.
     if (bytes.contains('\0') && !bytes.contains("\\bin"))
-      throw PlatformFailure(u"open"_s, path,
-                            u"it starts like an RTF document but holds binary data"_s);
+      throw PlatformFailure(u"打开"_s, path, u"文件开头像 RTF 文档，却含有二进制数据"_s);
     rtf::Document document;
     try {
       document = rtf::readRtf(std::string_view(bytes.constData(), size_t(bytes.size())));
     } catch (const std::exception& e) {
-      throw PlatformFailure(u"open"_s, path, QString::fromUtf8(e.what()));
+      throw PlatformFailure(u"打开"_s, path,
+                            u"RTF 文档无法读取（"_s + QString::fromUtf8(e.what()) + u"）"_s);
     }
     replaceContent([&](QTextCursor& cursor) { insertRtf(cursor, document, paneFormat_); });
     return;
   }
   const auto decoded = formats::decodeTextFile(bytes);
-  if (!decoded) throw PlatformFailure(u"open"_s, path, u"it is not a text file"_s);
+  if (!decoded) throw PlatformFailure(u"打开"_s, path, u"这不是文本文件"_s);
   setText(decoded->text);
 }
 
@@ -323,13 +335,13 @@ void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill)
 void RichTextEdit::selPrint(PrinterDevice& device) {
   const QTextCursor cursor = textCursor();
   if (!cursor.hasSelection()) {
-    document()->print(&device.printer());
+    printPages(*document(), device.printer());
     return;
   }
   QTextDocument selection;
   selection.setDefaultFont(document()->defaultFont());
   QTextCursor(&selection).insertFragment(cursor.selection());
-  selection.print(&device.printer());
+  printPages(selection, device.printer());
 }
 
 void RichTextEdit::onChange(std::function<void()> handler) { changed_ = std::move(handler); }

@@ -49,6 +49,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setPaneFont(const QFont& font);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -86,15 +86,11 @@ TEST_P(ShortcutKeys, RunNewOpenSaveAndSaveAs) {
          EXPECT_EQ(t.htmlText(), u"<p>opened</p>"_s);
          EXPECT_EQ(t.dialog.shown().back().title, u"打开"_s);
        }},
-      // The pane has no file yet, so Save asks for one.
+      // Open bound the pane to the opened file, so Save writes it without asking.
       {"F2 runs Save", Qt::Key_F2, Qt::NoModifier,
+       [](EditCommands& t) { t.putHtml(u"saved by F2"_s); }, nullptr,
        [](EditCommands& t) {
-         t.putHtml(u"saved by F2"_s);
-         t.dialog.answerFile(t.path(u"f2.html"_s));
-       },
-       "save",
-       [](EditCommands& t) {
-         EXPECT_EQ(EditCommands::readFile(t.path(u"f2.html"_s)), u"saved by F2"_s);
+         EXPECT_EQ(EditCommands::readFile(t.path(u"opened.html"_s)), u"saved by F2"_s);
          EXPECT_TRUE(t.htmlClean());
        }},
       // Save As asks although the pane now has a file.
@@ -107,7 +103,7 @@ TEST_P(ShortcutKeys, RunNewOpenSaveAndSaveAs) {
        [](EditCommands& t) {
          EXPECT_EQ(EditCommands::readFile(t.path(u"f3.html"_s)), u"saved by F3"_s);
          EXPECT_EQ(t.form->strHtmlFile, t.path(u"f3.html"_s));
-         EXPECT_EQ(EditCommands::readFile(t.path(u"f2.html"_s)), u"saved by F2"_s);
+         EXPECT_EQ(EditCommands::readFile(t.path(u"opened.html"_s)), u"saved by F2"_s);
        }},
   };
   for (const Key& key : keys) {

@@ -153,11 +153,11 @@ const FailureCase kFailureCases[] = {
     {"open_missing_file_from_toolbar", openMissing, {Trigger::Toolbar, "打开"},
      "missing.html", os(ENOENT)},
     {"open_folder_from_menu", openFolder, {Trigger::Menu, "mnuFileOpen"},
-     "folder.html", says("directory")},
+     "folder.html", says("目录")},
     {"open_binary_file_from_menu", openBinary, {Trigger::Menu, "mnuFileOpen"},
-     "picture.html", says("not a text file")},
+     "picture.html", says("不是文本文件")},
     {"open_binary_file_from_toolbar", openBinary, {Trigger::Toolbar, "打开"},
-     "picture.html", says("not a text file")},
+     "picture.html", says("不是文本文件")},
     {"open_unreadable_file_from_menu", openUnreadable, {Trigger::Menu, "mnuFileOpen"},
      "secret.html", os(EACCES), false, true},
     {"save_as_under_a_file_from_menu", saveUnderAFile, {Trigger::Menu, "mnuFileSaveAs"},
@@ -224,6 +224,7 @@ TEST_P(FileFailures, AreReportedWithFileAndReasonAndChangeNothing) {
   EXPECT_EQ(messageBox.failures.size(), 1u) << "a failed command must say so, once";
   if (!messageBox.failures.empty()) {
     const QString report = messageBox.failures[0].text;
+    EXPECT_TRUE(report.startsWith(u"无法"_s)) << report.toStdString();
     EXPECT_TRUE(report.contains(path(QString::fromUtf8(c.file)))) << report.toStdString();
     EXPECT_TRUE(report.contains(textOf(c.reason), Qt::CaseInsensitive)) << report.toStdString();
   }

@@ -111,26 +111,26 @@ void givenSavedPage(Preview& t) {
 const BrowserTargetCase kBrowserTargetCases[] = {
     {"before_any_save_as_the_preview", [](Preview& t) { t.putHtml(u"<p>预览</p>"_s); }, nullptr,
      "预览"},
-    // Open gives the pane text but not a file of its own.
-    {"after_open_the_preview",
+    // Open binds the pane to the opened file, which is then the pane's own.
+    {"after_open_the_opened_file",
      [](Preview& t) {
        t.writeFile(t.path(u"opened.html"_s), "<p>打开的文件</p>");
        t.openHtml(u"opened.html"_s);
      },
-     nullptr, "打开的文件"},
+     "opened.html", "打开的文件"},
     {"after_save_as_the_saved_file_without_later_edits",
      [](Preview& t) {
        givenSavedPage(t);
        t.putHtml(u"<p>未保存的修改</p>"_s);
      },
      "我的 页面.html", "已保存"},
-    {"after_save_as_and_a_later_open_still_the_saved_file",
+    {"after_save_as_and_a_later_open_the_opened_file",
      [](Preview& t) {
        givenSavedPage(t);
        t.writeFile(t.path(u"opened.html"_s), "<p>打开的文件</p>");
        t.openHtml(u"opened.html"_s);
      },
-     "我的 页面.html", "已保存"},
+     "opened.html", "打开的文件"},
     {"after_save_as_and_new_still_the_saved_file",
      [](Preview& t) {
        givenSavedPage(t);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "QtTranslations.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("tavelin-tests"));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // Qt's own dialogs and buttons speak Chinese in the program, so they do under test.
+  tavelin::platform::installQtTranslations(app);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
