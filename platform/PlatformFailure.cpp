@@ -1,5 +1,6 @@
 #include "PlatformFailure.h"
 
+#include <algorithm>
 #include <cerrno>
 
 using namespace Qt::StringLiterals;
@@ -19,7 +20,11 @@ QString PlatformFailure::describe() const {
 }
 
 QString readableReason(const QString& reason) {
-  // Qt words these reasons in English whatever the locale; the C library's own Chinese wording.
+  // A reason already given in the user's language (by Qt's translations or the C library under
+  // a Chinese locale) needs no help.
+  if (std::any_of(reason.begin(), reason.end(), [](QChar ch) { return ch.unicode() > 0x7F; }))
+    return reason;
+  // The C library's own Chinese wording of the reasons Qt gives in English.
   struct Known {
     int error;
     const char* chinese;

@@ -24,7 +24,10 @@ class EditorFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  platform::Services services() { return {dialog, clipboard, messageBox, programStarter, clock}; }
+  // What the window talks to; a fixture may put a real service in place of a scripted one.
+  virtual platform::Services services() {
+    return {dialog, clipboard, messageBox, programStarter, clock};
+  }
   platform::QtWindow& qtWindow() { return static_cast<platform::QtWindow&>(form->window()); }
   QWidget& mainWindow() { return qtWindow().mainWindow(); }
   template <class T = QWidget>
