@@ -1,0 +1,130 @@
+// Files named on the command line open into the panes of their types, each bound to its file as
+// Open binds it; a file that cannot be opened is reported and the window is there all the same.
+// --help and --version are answered without a window.
+#include <QDir>
+#include <QTextEdit>
+#include <cerrno>
+
+#include "CommandLine.h"
+#include "EditorFixture.h"
+#include "PaneForFile.h"
+
+namespace tavelin::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(CommandLine, ReadsTheFilesAsAbsolutePathsAndTellsInformationRequestsApart) {
+  struct Case {
+    const char* name;
+    QStringList arguments;  // after the program's name
+    bool parses;
+    bool onlyInformation;
+    QStringList files;
+  };
+  const QString here = QDir::currentPath();
+  const Case cases[] = {
+      {"no arguments", {}, true, false, {}},
+      {"files, relative and absolute",
+       {u"页面.html"_s, u"/srv/style.css"_s, u"sub/code.js"_s},
+       true,
+       false,
+       {here + u"/页面.html"_s, u"/srv/style.css"_s, here + u"/sub/code.js"_s}},
+      {"a file named like an option after --",
+       {u"--"_s, u"--version"_s},
+       true,
+       false,
+       {here + u"/--version"_s}},
+      {"version", {u"--version"_s}, true, true, {}},
+      {"short help beside a file", {u"a.html"_s, u"-h"_s}, true, true, {here + u"/a.html"_s}},
+      {"an unknown option", {u"--frobnicate"_s}, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QStringList arguments = QStringList{u"tavelin"_s} + c.arguments;
+    app::CommandLine line;
+    EXPECT_EQ(line.parse(arguments), c.parses);
+    EXPECT_EQ(app::CommandLine::asksOnlyForInformation(arguments), c.onlyInformation);
+    if (c.parses) {
+      EXPECT_EQ(line.files(), c.files);
+    }
+  }
+}
+
+TEST(PaneForFile, ChoosesThePaneByExtensionWhateverItsCase) {
+  struct Case {
+    const char* path;
+    int pane;
+  };
+  const Case cases[] = {
+      {"/a/page.html", 0}, {"/a/page.htm", 0},  {"/a/PAGE.HTML", 0}, {"/a/notes.txt", 0},
+      {"/a/Makefile", 0},  {"/a/style.css", 1}, {"/a/STYLE.Css", 1}, {"/a/code.js", 2},
+      {"/a/x.CSS.js", 2},  {"/a/css", 0},       {"/a/code.json", 0}, {"/a.js/page", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(editor::paneForFile(QString::fromUtf8(c.path)), c.pane) << c.path;
+}
+
+using FilesAtStart = EditorFixture;
+
+struct PaneState {
+  QString text, file;
+  editor::Boolean hasFile, dirty;
+  QString caption;
+  bool operator==(const PaneState&) const = default;
+};
+void PrintTo(const PaneState& s, std::ostream* os) {
+  *os << '[' << s.text.toStdString() << " | " << s.file.toStdString() << " | " << s.hasFile << ' '
+      << s.dirty << " | " << s.caption.toStdString() << ']';
+}
+
+TEST_F(FilesAtStart, OpenIntoThePanesOfTheirTypesBoundAndClean) {
+  writeFile(path(u"页面.htm"_s), "<p>页面</p>");
+  writeFile(path(u"style.css"_s), "p{color:red}");
+  writeFile(path(u"code.js"_s), "var 变量 = 1;");
+
+  form->openFiles({path(u"style.css"_s), path(u"页面.htm"_s), path(u"code.js"_s)});
+
+  const auto state = [&](const char* box, const char* label, const QString& file,
+                         const editor::Boolean& hasFile, const editor::Boolean& dirty) {
+    return PaneState{widget<QTextEdit>(box)->toPlainText(), file, hasFile, dirty,
+                     form->window().label(label).caption()};
+  };
+  EXPECT_EQ(
+      state("RichTextBox1", "Label1", form->strHtmlFile, form->blnHtmlHasFile, form->blnHtmlDirty),
+      (PaneState{u"<p>页面</p>"_s, path(u"页面.htm"_s), editor::vbTrue, editor::vbFalse,
+                 u"HTML代码编辑区"_s}));
+  EXPECT_EQ(
+      state("RichTextBox2", "Label4", form->strCssFile, form->blnCssHasFile, form->blnCssDirty),
+      (PaneState{u"p{color:red}"_s, path(u"style.css"_s), editor::vbTrue, editor::vbFalse,
+                 u"CSS代码编辑区"_s}));
+  EXPECT_EQ(state("RichTextBox3", "Label5", form->strJsFile, form->blnJsHasFile, form->blnJsDirty),
+            (PaneState{u"var 变量 = 1;"_s, path(u"code.js"_s), editor::vbTrue, editor::vbFalse,
+                       u"JS代码编辑区"_s}));
+  EXPECT_EQ(mainWindow().windowTitle(), path(u"code.js"_s));  // the last one opened, as Open does
+
+  // Bound: Save writes each pane back to its own file, asking nothing.
+  type(widget("RichTextBox2"), u"/*改*/"_s);
+  doubleClick(widget("Label4"));
+  EXPECT_EQ(readFile(path(u"style.css"_s)), u"/*改*/p{color:red}"_s);
+  EXPECT_TRUE(dialog.shown().empty());
+}
+
+TEST_F(FilesAtStart, AFileThatCannotBeOpenedIsReportedAndTheOthersStillOpen) {
+  writeFile(path(u"style.css"_s), "p{}");
+
+  form->openFiles({path(u"missing.html"_s), path(u"style.css"_s)});
+
+  ASSERT_EQ(messageBox.failures.size(), 1u);
+  EXPECT_EQ(messageBox.failures[0].text, u"无法打开\u201C"_s + path(u"missing.html"_s) +
+                                             u"\u201D："_s + qt_error_string(ENOENT));
+  messageBox.failures.clear();
+  EXPECT_TRUE(mainWindow().isVisible());
+  EXPECT_EQ(form->blnHtmlHasFile, editor::vbFalse);
+  EXPECT_TRUE(form->strHtmlFile.isEmpty());
+  EXPECT_EQ(form->strCssFile, path(u"style.css"_s));
+  EXPECT_EQ(widget<QTextEdit>("RichTextBox2")->toPlainText(), u"p{}"_s);
+}
+
+}  // namespace
+}  // namespace tavelin::testing
