@@ -31,7 +31,7 @@ box=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tavelin$" | head -
 [ -n "$box" ] || { echo "no message box reported the missing file"; exit 1; }
 import -window root "$artefacts/e2e-command-line-failure.png"
 echo "the missing file was reported: screenshot $artefacts/e2e-command-line-failure.png"
-xdotool windowfocus --sync "$box"
+xdotool windowfocus --sync "$box" 2>/dev/null || true  # the box holds the focus already
 xdotool key Return
 
 # The window stays, titled after the last file it opened.
@@ -49,15 +49,20 @@ for _ in $(seq 1 50); do [ -s "$preview" ] && break; sleep 0.1; done
   { echo "the HTML pane holds: $(cat "$preview" 2>/dev/null)"; exit 1; }
 echo "the HTML file opened into the HTML pane"
 
-# Nothing is unsaved, so Exit closes without a question.
-window=$(xdotool search --onlyvisible --name "^$files/code\.js\$" | tail -n 1)
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.5
-xdotool key x
-for _ in $(seq 1 100); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
+# Nothing is unsaved, so Exit closes without a question. The browser view's engine makes the
+# toolkit re-create the window natively a moment after its first page, so the window is looked up
+# afresh, and Exit chosen again should the keys have reached the window it replaced.
+for _ in 1 2 3 4 5; do
+  window=$(xdotool search --onlyvisible --name "^$files/code\.js\$" 2>/dev/null | tail -n 1) || true
+  if [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null; then
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key x
+  fi
+  for _ in $(seq 1 30); do
+    kill -0 $pid 2>/dev/null || break 2
+    sleep 0.1
+  done
 done
 if kill -0 $pid 2>/dev/null; then
   echo "the program did not end when its window was closed"
