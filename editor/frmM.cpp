@@ -76,7 +76,8 @@ void frmM::guarded(const std::function<void()>& command) {
   } catch (const platform::PlatformFailure& failure) {
     services_.messageBox.reportFailure(failure.describe(), u"Tavelin"_s);
   } catch (const std::exception& failure) {
-    services_.messageBox.reportFailure(QString::fromLocal8Bit(failure.what()), u"Tavelin"_s);
+    services_.messageBox.reportFailure(u"操作没有完成："_s + QString::fromLocal8Bit(failure.what()),
+                                       u"Tavelin"_s);
   }
 }
 
