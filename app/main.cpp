@@ -41,7 +41,6 @@ int main(int argc, char* argv[]) {
   tavelin::platform::QtServices services;
   tavelin::editor::frmM form(services.services());
   services.setOwner(&static_cast<tavelin::platform::QtWindow&>(form.window()).mainWindow());
-  form.Show();
-  form.openFiles(line.files());
+  form.Show(line.files());
   return QApplication::exec();
 }

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 class RealMessageBoxes : public EditorFixture {
  protected:
   platform::Services services() override {
-    return {dialog, clipboard, realBox, programStarter, clock};
+    return {dialog, clipboard, realBox, programStarter, clock, &snapshots};
   }
   void SetUp() override {
     EditorFixture::SetUp();

@@ -15,8 +15,9 @@ fi
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 unset QT_QPA_PLATFORM
 export XDG_CACHE_HOME="$(mktemp -d)"
+export XDG_DATA_HOME="$(mktemp -d)"  # no unsaved text of another run is offered back here
 files="$(mktemp -d)"
-trap 'rm -rf "$XDG_CACHE_HOME" "$files"' EXIT
+trap 'rm -rf "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$files"' EXIT
 printf '<p>从命令行打开</p>' >"$files/页面.html"
 printf 'p{color:red}' >"$files/style.css"
 printf 'var a = 1;' >"$files/code.js"
@@ -24,7 +25,7 @@ printf 'var a = 1;' >"$files/code.js"
 "$program" "$files/页面.html" "$files/style.css" "$files/code.js" "$files/missing.html" \
   >"$artefacts/e2e-command-line.log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null || true; rm -rf "$XDG_CACHE_HOME" "$files"' EXIT
+trap 'kill $pid 2>/dev/null || true; rm -rf "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$files"' EXIT
 
 # The missing file is reported in a message box titled after the program.
 box=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tavelin$" | head -n 1)

@@ -26,7 +26,7 @@ class EditorFixture : public ::testing::Test {
 
   // What the window talks to; a fixture may put a real service in place of a scripted one.
   virtual platform::Services services() {
-    return {dialog, clipboard, messageBox, programStarter, clock};
+    return {dialog, clipboard, messageBox, programStarter, clock, &snapshots};
   }
   platform::QtWindow& qtWindow() { return static_cast<platform::QtWindow&>(form->window()); }
   QWidget& mainWindow() { return qtWindow().mainWindow(); }
@@ -55,6 +55,9 @@ class EditorFixture : public ::testing::Test {
   platform::QtProgramStarter programStarter;
   FixedClock clock;
   layout::LayoutEngine layoutEngine;  // each window under test starts with empty records
+  // The snapshots of unsaved text in a folder of the test's own, apart from its files.
+  QTemporaryDir dataDir;
+  platform::QtSnapshotStore snapshots{dataDir.filePath(QStringLiteral("recovery"))};
   std::unique_ptr<editor::frmM> form;
 };
 
