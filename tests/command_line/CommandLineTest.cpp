@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "EditorFixture.h"
 #include "PaneForFile.h"
+#include "recovery/RecoveryTestSupport.h"
 
 namespace tavelin::testing {
 namespace {
@@ -65,8 +66,6 @@ TEST(PaneForFile, ChoosesThePaneByExtensionWhateverItsCase) {
     EXPECT_EQ(editor::paneForFile(QString::fromUtf8(c.path)), c.pane) << c.path;
 }
 
-using FilesAtStart = EditorFixture;
-
 struct PaneState {
   QString text, file;
   editor::Boolean hasFile, dirty;
@@ -78,30 +77,40 @@ void PrintTo(const PaneState& s, std::ostream* os) {
       << s.dirty << " | " << s.caption.toStdString() << ']';
 }
 
+// The window started as `tavelin <files>` starts it.
+class FilesAtStart : public EditorFixture {
+ protected:
+  void start(std::initializer_list<std::pair<const char*, const char*>> files,
+             std::initializer_list<const char*> named) {
+    for (const auto& [name, bytes] : files) writeFile(path(QString::fromUtf8(name)), bytes);
+    for (const char* name : named) filesAtStart << path(QString::fromUtf8(name));
+    EditorFixture::SetUp();
+  }
+  void SetUp() override {}  // each test starts the window with its own files
+  PaneState state(int pane) {
+    const char* boxes[] = {"RichTextBox1", "RichTextBox2", "RichTextBox3"};
+    const char* labels[] = {"Label1", "Label4", "Label5"};
+    const QString* files[] = {&form->strHtmlFile, &form->strCssFile, &form->strJsFile};
+    const editor::Boolean* hasFile[] = {&form->blnHtmlHasFile, &form->blnCssHasFile,
+                                        &form->blnJsHasFile};
+    const editor::Boolean* dirty[] = {&form->blnHtmlDirty, &form->blnCssDirty, &form->blnJsDirty};
+    return {widget<QTextEdit>(boxes[pane])->toPlainText(), *files[pane], *hasFile[pane],
+            *dirty[pane], form->window().label(labels[pane]).caption()};
+  }
+};
+
 TEST_F(FilesAtStart, OpenIntoThePanesOfTheirTypesBoundAndClean) {
-  writeFile(path(u"页面.htm"_s), "<p>页面</p>");
-  writeFile(path(u"style.css"_s), "p{color:red}");
-  writeFile(path(u"code.js"_s), "var 变量 = 1;");
+  start({{"页面.htm", "<p>页面</p>"}, {"style.css", "p{color:red}"}, {"code.js", "var 变量 = 1;"}},
+        {"style.css", "页面.htm", "code.js"});
 
-  form->openFiles({path(u"style.css"_s), path(u"页面.htm"_s), path(u"code.js"_s)});
-
-  const auto state = [&](const char* box, const char* label, const QString& file,
-                         const editor::Boolean& hasFile, const editor::Boolean& dirty) {
-    return PaneState{widget<QTextEdit>(box)->toPlainText(), file, hasFile, dirty,
-                     form->window().label(label).caption()};
-  };
-  EXPECT_EQ(
-      state("RichTextBox1", "Label1", form->strHtmlFile, form->blnHtmlHasFile, form->blnHtmlDirty),
-      (PaneState{u"<p>页面</p>"_s, path(u"页面.htm"_s), editor::vbTrue, editor::vbFalse,
-                 u"HTML代码编辑区"_s}));
-  EXPECT_EQ(
-      state("RichTextBox2", "Label4", form->strCssFile, form->blnCssHasFile, form->blnCssDirty),
-      (PaneState{u"p{color:red}"_s, path(u"style.css"_s), editor::vbTrue, editor::vbFalse,
-                 u"CSS代码编辑区"_s}));
-  EXPECT_EQ(state("RichTextBox3", "Label5", form->strJsFile, form->blnJsHasFile, form->blnJsDirty),
-            (PaneState{u"var 变量 = 1;"_s, path(u"code.js"_s), editor::vbTrue, editor::vbFalse,
-                       u"JS代码编辑区"_s}));
+  EXPECT_EQ(state(0), (PaneState{u"<p>页面</p>"_s, path(u"页面.htm"_s), editor::vbTrue,
+                                 editor::vbFalse, u"HTML代码编辑区"_s}));
+  EXPECT_EQ(state(1), (PaneState{u"p{color:red}"_s, path(u"style.css"_s), editor::vbTrue,
+                                 editor::vbFalse, u"CSS代码编辑区"_s}));
+  EXPECT_EQ(state(2), (PaneState{u"var 变量 = 1;"_s, path(u"code.js"_s), editor::vbTrue,
+                                 editor::vbFalse, u"JS代码编辑区"_s}));
   EXPECT_EQ(mainWindow().windowTitle(), path(u"code.js"_s));  // the last one opened, as Open does
+  EXPECT_TRUE(messageBox.questions.empty());
 
   // Bound: Save writes each pane back to its own file, asking nothing.
   type(widget("RichTextBox2"), u"/*改*/"_s);
@@ -111,19 +120,35 @@ TEST_F(FilesAtStart, OpenIntoThePanesOfTheirTypesBoundAndClean) {
 }
 
 TEST_F(FilesAtStart, AFileThatCannotBeOpenedIsReportedAndTheOthersStillOpen) {
-  writeFile(path(u"style.css"_s), "p{}");
-
-  form->openFiles({path(u"missing.html"_s), path(u"style.css"_s)});
+  start({{"style.css", "p{}"}}, {"missing.html", "style.css"});
 
   ASSERT_EQ(messageBox.failures.size(), 1u);
   EXPECT_EQ(messageBox.failures[0].text, u"无法打开\u201C"_s + path(u"missing.html"_s) +
                                              u"\u201D："_s + qt_error_string(ENOENT));
   messageBox.failures.clear();
   EXPECT_TRUE(mainWindow().isVisible());
-  EXPECT_EQ(form->blnHtmlHasFile, editor::vbFalse);
-  EXPECT_TRUE(form->strHtmlFile.isEmpty());
-  EXPECT_EQ(form->strCssFile, path(u"style.css"_s));
-  EXPECT_EQ(widget<QTextEdit>("RichTextBox2")->toPlainText(), u"p{}"_s);
+  EXPECT_EQ(state(0), (PaneState{QString(), QString(), editor::vbFalse, editor::vbFalse,
+                                 u"HTML代码编辑区"_s}));
+  EXPECT_EQ(state(1).file, path(u"style.css"_s));
+  EXPECT_EQ(state(1).text, u"p{}"_s);
+}
+
+TEST_F(FilesAtStart, TextACrashLeftUnsavedIsOfferedAfterTheFilesOpenAndWins) {
+  // The last run was editing page.html when it ended without saving.
+  formats::PaneSnapshot html;
+  html.text = u"<p>未保存的修改</p>"_s;
+  html.file = path(u"page.html"_s);
+  html.hasFile = true;
+  ASSERT_TRUE(dataDir.isValid());
+  ASSERT_NO_FATAL_FAILURE(leaveBehind(snapshots.root(), {{u"html"_s, html}}));
+  messageBox.answer(platform::MessageBox::Yes);
+
+  start({{"page.html", "<p>磁盘上的</p>"}}, {"page.html"});
+
+  ASSERT_EQ(messageBox.questions.size(), 1u);
+  EXPECT_EQ(state(0), (PaneState{u"<p>未保存的修改</p>"_s, path(u"page.html"_s), editor::vbTrue,
+                                 editor::vbTrue, u"HTML代码编辑区(未保存)"_s}));
+  EXPECT_EQ(readFile(path(u"page.html"_s)), u"<p>磁盘上的</p>"_s);
 }
 
 }  // namespace

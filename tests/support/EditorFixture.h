@@ -58,6 +58,8 @@ class EditorFixture : public ::testing::Test {
   // The snapshots of unsaved text in a folder of the test's own, apart from its files.
   QTemporaryDir dataDir;
   platform::QtSnapshotStore snapshots{dataDir.filePath(QStringLiteral("recovery"))};
+  // Files named on the command line: the window opens them as it starts.
+  QStringList filesAtStart;
   std::unique_ptr<editor::frmM> form;
 };
 
