@@ -19,7 +19,7 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
-# The files, where the desktop's specifications put them.
+# The files, where desktops look for them.
 [ -x "$prefix/bin/tavelin" ] || fail "bin/tavelin is missing or not executable"
 for file in "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
   "share/icons/hicolor/scalable/apps/$id.svg" "share/man/man1/tavelin.1.gz"; do
