@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdint>
 
+#include "QtWindow.h"
+#include "RichTextEdit.h"
 #include "UnwrappedDocumentLayout.h"
+#include "frmMDescription.h"
 
 using namespace Qt::StringLiterals;
 
@@ -84,13 +87,14 @@ QString makeHtmlPage(qsizetype bytes) {
   return page;
 }
 
-QFont paneFont() {
-  QFont font;
-  font.setFamilies({u"微软雅黑"_s, u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s,
-                    u"WenQuanYi Micro Hei"_s, u"Droid Sans Fallback"_s});
-  font.setPointSize(12);
-  font.setWeight(QFont::Normal);
-  return font;
+QFont paneFont() { return platform::paneFontOf(editor::frmMDescription().paneFont); }
+
+std::unique_ptr<platform::RichTextEdit> programPane() {
+  auto pane = std::make_unique<platform::RichTextEdit>();
+  pane->setPaneFont(paneFont());
+  pane->switchWordWrapOff();
+  showAsPane(*pane);
+  return pane;
 }
 
 void showAsPane(QWidget& widget) {

@@ -127,13 +127,18 @@ QtWindow::QtWindow(const WindowDescription& description)
 
 QtWindow::~QtWindow() { delete form_; }
 
+QFont paneFontOf(const PaneFont& description) {
+  QFont font;
+  QStringList families{text(description.family)};
+  for (const char* fallback : description.fallbacks) families << text(fallback);
+  font.setFamilies(families);
+  font.setPointSize(description.points);
+  font.setWeight(QFont::Normal);
+  return font;
+}
+
 void QtWindow::buildControls() {
-  QFont paneFont;
-  QStringList families{text(description_.paneFont.family)};
-  for (const char* fallback : description_.paneFont.fallbacks) families << text(fallback);
-  paneFont.setFamilies(families);
-  paneFont.setPointSize(description_.paneFont.points);
-  paneFont.setWeight(QFont::Normal);
+  const QFont paneFont = paneFontOf(description_.paneFont);
 
   for (const ControlRow& row : description_.controls) {
     const std::string name = row.name;

@@ -16,6 +16,8 @@ class QPushButton;
 namespace tavelin::platform {
 
 QImage pictureImage(const Picture& picture);
+// The font the description gives the code panes, falling back to the families that show Chinese.
+QFont paneFontOf(const PaneFont& description);
 // A picture fitted into an image-list cell, its mask colour transparent, keeping its aspect.
 QPixmap imageListCell(const Picture& picture, int width, int height, std::uint32_t maskRgb);
 
