@@ -193,6 +193,7 @@ void QtWindow::buildControls() {
       case ControlKind::RichTextBox: {
         auto* pane = new RichTextEdit(parent);
         pane->setPaneFont(paneFont);
+        pane->setSyntax(row.syntax);
         pane->setHorizontalScrollBarPolicy(row.scrollBars == ScrollBars::Both ||
                                                    row.scrollBars == ScrollBars::Horizontal
                                                ? Qt::ScrollBarAsNeeded
