@@ -383,6 +383,17 @@ BrowserWidget& QtWindow::browserWidget(std::string_view name) {
 }
 QTimer* QtWindow::timer(std::string_view name) { return &find(timers_, name, "timer"); }
 
+FindReplace& QtWindow::findReplace() {
+  if (!findReplace_) {
+    findReplace_ = new FindReplaceDialog(form_, [this](RichTextPane& pane) -> RichTextEdit* {
+      for (const auto& [name, edit] : panes_)
+        if (static_cast<RichTextPane*>(edit) == &pane) return edit;
+      throw std::logic_error("the pane is not one of this window's");
+    });
+  }
+  return *findReplace_;
+}
+
 void QtWindow::on(std::string_view control, Event event, std::function<void()> handler) {
   const bool known =
       clickables_.count(control) || menuItems_.count(control) || timers_.count(control);
