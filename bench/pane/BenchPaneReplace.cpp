@@ -18,13 +18,13 @@ namespace {
 using tavelin::platform::SearchOptions;
 using tavelin::platform::TextSearch;
 
-// Lines of about 100 bytes, one "needle" in each: 10 MB hold about 100,000.
+// Lines of 105 characters, one "needle" in each: 10 M characters hold about 100,000.
 const QString& needlePage() {
   static const QString page = [] {
     QString text;
     const QString filler = tavelin::bench::makeHtmlPage(1 << 20).simplified();
     for (qsizetype n = 0, at = 0; text.size() < (10 << 20); ++n, at = (at + 61) % 4096)
-      text += u"  <p class=\"needle\">"_s + filler.mid(at, 60) + u"</p>\n"_s;
+      text += u"  <p class=\"needle\">"_s + filler.mid(at, 80) + u"</p>\n"_s;
     return text;
   }();
   return page;

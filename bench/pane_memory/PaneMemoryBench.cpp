@@ -16,6 +16,7 @@
 
 #include "PaneBenchSupport.h"
 #include "RichTextEdit.h"
+#include "formats/TextFileDecoder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,9 +60,12 @@ int measure(const QString& widget, const QString& file) {
     tavelin::bench::showAsPane(*edit);
     settleFor(200);
     before = residentMb();
+    // Read and decoded as the pane does, so that the figures differ by the widgets alone.
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) return 2;
-    edit->setPlainText(QString::fromUtf8(in.readAll()));
+    const auto decoded = tavelin::formats::decodeTextFile(in.readAll());
+    if (!decoded) return 2;
+    edit->setPlainText(decoded->text);
     edit->viewport()->repaint();
     keep = std::move(edit);
   }
