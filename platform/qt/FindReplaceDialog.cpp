@@ -37,19 +37,13 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent,
 
   // Find and replace share a page; the replace row shows on the replace page only.
   auto* findPage = new QWidget(this);
-  auto* fields = new QFormLayout;
+  auto* fields = fields_ = new QFormLayout;
   findText_ = new QLineEdit(findPage);
   findText_->setObjectName(u"findText"_s);
   fields->addRow(u"查找内容(&N):"_s, findText_);
-  replaceRow_ = new QWidget(findPage);
-  auto* replaceLayout = new QHBoxLayout(replaceRow_);
-  replaceLayout->setContentsMargins(0, 0, 0, 0);
-  auto* replaceLabel = new QLabel(u"替换为(&P):"_s, replaceRow_);
-  replaceText_ = new QLineEdit(replaceRow_);
+  replaceText_ = new QLineEdit(findPage);
   replaceText_->setObjectName(u"replaceText"_s);
-  replaceLabel->setBuddy(replaceText_);
-  replaceLayout->addWidget(replaceLabel);
-  replaceLayout->addWidget(replaceText_);
+  fields->addRow(u"替换为(&P):"_s, replaceText_);
   matchCase_ = new QCheckBox(u"区分大小写(&C)"_s, findPage);
   matchCase_->setObjectName(u"matchCase"_s);
   wholeWord_ = new QCheckBox(u"全字匹配(&W)"_s, findPage);
@@ -70,7 +64,6 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent,
   auto* findLayout = new QVBoxLayout(findPage);
   findLayout->setContentsMargins(0, 0, 0, 0);
   findLayout->addLayout(fields);
-  findLayout->addWidget(replaceRow_);
   findLayout->addLayout(options);
   findLayout->addLayout(commands);
 
@@ -117,7 +110,7 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent,
 void FindReplaceDialog::showPage(Page page) {
   const bool lines = page == Page::GoToLine;
   pages_->setCurrentIndex(lines ? 1 : 0);
-  replaceRow_->setVisible(page == Page::Replace);
+  fields_->setRowVisible(replaceText_, page == Page::Replace);
   replace_->setVisible(page == Page::Replace);
   replaceAll_->setVisible(page == Page::Replace);
   setWindowTitle(page == Page::Find ? u"查找"_s : page == Page::Replace ? u"替换"_s : u"转到行"_s);

@@ -8,6 +8,7 @@
 #include "TextSearch.h"
 
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,7 +46,7 @@ class FindReplaceDialog : public QDialog, public FindReplace {
   QStackedWidget* pages_;
   QLineEdit* findText_;
   QLineEdit* replaceText_;
-  QWidget* replaceRow_;
+  QFormLayout* fields_;
   QCheckBox* matchCase_;
   QCheckBox* wholeWord_;
   QCheckBox* regularExpression_;
