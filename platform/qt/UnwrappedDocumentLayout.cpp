@@ -184,6 +184,10 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   Mark& mark = ensureMark(block);
   const QTextBlockFormat format = block.blockFormat();
 
+  if (!decorator_ && !layout->formats().isEmpty()) {
+    layout->clearFormats();
+    redecorationPending_ = true;
+  }
   if (decorator_) {
     const int key = decorator_->decorationKey(block, colour == Colour::Always);
     const QList<QTextLayout::FormatRange> decorations =
@@ -604,9 +608,9 @@ void UnwrappedDocumentLayout::setAlignmentWidth(qreal width) {
 
 void UnwrappedDocumentLayout::setDecorator(Decorator* decorator) {
   decorator_ = decorator;
-  // Every painted paragraph takes its decorations afresh at its next paint.
-  for (MarkList* list : {&painted_, &laid_})
-    for (Mark* mark = list->head; mark; mark = mark->next) mark->colourKey = kUncoloured - 1;
+  // Shapes carry the old decorations: every paragraph is shaped afresh when next painted.
+  while (painted_.head) dropShape(painted_.head);
+  while (laid_.head) dropShape(laid_.head);
   Q_EMIT update(everythingFrom(0));
 }
 
