@@ -77,6 +77,9 @@ class frmM {
   void mnuEditCut_Click();
   void mnuEditCopy_Click();
   void mnuEditPaste_Click();
+  void mnuEditFind_Click();
+  void mnuEditReplace_Click();
+  void mnuEditGoTo_Click();
   void mnuTxtFont_Click();
   void mnuTxtColor_Click();
   void mnuTxtBold_Click();
@@ -103,6 +106,8 @@ class frmM {
   void switchTo(Pane& pane);
   // Loads the file into the pane and binds the pane to it: Save writes this file again.
   void openInto(Pane& pane, const QString& path);
+  // The pane the user sees: the first with a height, the HTML pane lying in front.
+  Pane& shownPane();
   void save(Pane& pane);
   void saveAs(Pane& pane);
 
