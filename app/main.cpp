@@ -1,9 +1,30 @@
 #include <QApplication>
 #include <csignal>
 
+#include "CommandLine.h"
 #include "QtServices.h"
+#include "QtTranslations.h"
 #include "QtWindow.h"
 #include "frmM.h"
+
+namespace {
+
+QStringList argumentsOf(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// --help and --version need neither a window nor a display.
+int answerWithoutWindow(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  tavelin::platform::installQtTranslations(app);
+  tavelin::app::CommandLine line;
+  line.process(app);  // prints the answer and ends the program
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // A write past the file-size limit (ulimit -f) would end the program with SIGXFSZ, and the
@@ -11,12 +32,19 @@ int main(int argc, char* argv[]) {
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication::setApplicationName(QStringLiteral("Tavelin"));
   QApplication::setOrganizationName(QStringLiteral("Tavelin"));
+  QApplication::setApplicationVersion(QStringLiteral(TAVELIN_VERSION));
+  if (tavelin::app::CommandLine::asksOnlyForInformation(argumentsOf(argc, argv)))
+    return answerWithoutWindow(argc, argv);
+
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  tavelin::platform::installQtTranslations(app);
+  tavelin::app::CommandLine line;
+  line.process(app);
 
   tavelin::platform::QtServices services;
   tavelin::editor::frmM form(services.services());
   services.setOwner(&static_cast<tavelin::platform::QtWindow&>(form.window()).mainWindow());
-  form.Show();
+  form.Show(line.files());
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include "CommonDialog.h"
 #include "FileFilters.h"
 #include "Links.h"
+#include "PaneForFile.h"
 #include "PaneRecovery.h"
 #include "PlatformFailure.h"
 #include "frmMDescription.h"
@@ -77,9 +78,11 @@ frmM::~frmM() {
   recovery_.reset();
 }
 
-void frmM::Show() {
+void frmM::Show(const QStringList& files) {
   guarded([this] { Form_Load(); });
   window_->show();
+  // Files first: text recovered from a crash is newer than any file, and the user chooses it.
+  openFiles(files);
   guarded([this] { recovery_->offer(); });
 }
 
@@ -89,7 +92,8 @@ void frmM::guarded(const std::function<void()>& command) {
   } catch (const platform::PlatformFailure& failure) {
     services_.messageBox.reportFailure(failure.describe(), u"Tavelin"_s);
   } catch (const std::exception& failure) {
-    services_.messageBox.reportFailure(QString::fromLocal8Bit(failure.what()), u"Tavelin"_s);
+    services_.messageBox.reportFailure(u"操作没有完成："_s + QString::fromLocal8Bit(failure.what()),
+                                       u"Tavelin"_s);
   }
   // Whatever the command did to the panes, their snapshots follow: a saved pane's goes at once.
   if (recovery_) recovery_->settle();
@@ -175,11 +179,22 @@ void frmM::openInto(Pane& pane, const QString& path) {
   window_->form().setCaption(path);
   if (loaded.unreadableBytes > 0)
     services_.messageBox.inform(
-        u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（�）。保存时这些位置将写入 "
+        u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（\uFFFD）。保存时这些位置将写入 "
         u"U+FFFD。"_s.arg(path)
             .arg(loaded.unreadableBytes)
             .arg(QString::fromLatin1(pane.box.fileFormat().encoding)),
         u"提示"_s);
+}
+
+void frmM::openFiles(const QStringList& paths) {
+  for (const QString& path : paths)
+    guarded([&] {
+      Pane& pane = *panes_[size_t(paneForFile(path))];
+      openInto(pane, path);
+      // At start the pane holds the file as it is on disk: nothing in it is unsaved yet.
+      pane.dirty = vbFalse;
+      pane.label.setCaption(pane.cleanCaption);
+    });
 }
 
 void frmM::save(Pane& pane) {
@@ -266,6 +281,25 @@ void frmM::mnuEditCut_Click() {
 }
 
 void frmM::mnuEditPaste_Click() { RichTextBox1.setSelText(services_.clipboard.text()); }
+
+// Find and replace work in the pane the user sees, unlike the other edit commands.
+frmM::Pane& frmM::shownPane() {
+  for (auto& pane : panes_)
+    if (pane->box.heightTwips() > 0) return *pane;
+  return *panes_[0];
+}
+
+void frmM::mnuEditFind_Click() {
+  window_->findReplace().showFor(shownPane().box, platform::FindReplace::Page::Find);
+}
+
+void frmM::mnuEditReplace_Click() {
+  window_->findReplace().showFor(shownPane().box, platform::FindReplace::Page::Replace);
+}
+
+void frmM::mnuEditGoTo_Click() {
+  window_->findReplace().showFor(shownPane().box, platform::FindReplace::Page::GoToLine);
+}
 
 void frmM::mnuTxtBold_Click() { RichTextBox1.setSelBold(!RichTextBox1.selBold()); }
 void frmM::mnuTxtItalic_Click() { RichTextBox1.setSelItalic(!RichTextBox1.selItalic()); }
@@ -387,6 +421,9 @@ void frmM::bindEvents() {
       {"mnuEditCut", Event::Click, &frmM::mnuEditCut_Click},
       {"mnuEditCopy", Event::Click, &frmM::mnuEditCopy_Click},
       {"mnuEditPaste", Event::Click, &frmM::mnuEditPaste_Click},
+      {"mnuEditFind", Event::Click, &frmM::mnuEditFind_Click},
+      {"mnuEditReplace", Event::Click, &frmM::mnuEditReplace_Click},
+      {"mnuEditGoTo", Event::Click, &frmM::mnuEditGoTo_Click},
       {"mnuViewToolbar", Event::Click, &frmM::mnuViewToolbar_Click},
       {"mnuTxtFont", Event::Click, &frmM::mnuTxtFont_Click},
       {"mnuTxtColor", Event::Click, &frmM::mnuTxtColor_Click},

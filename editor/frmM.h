@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -31,9 +32,12 @@ class frmM {
                 layout::LayoutEngine& layoutEngine = layout::processEngine());
   ~frmM();
 
-  // Runs Form_Load, shows the window centred, then offers back the unsaved text a program that did
-  // not end normally left behind.
-  void Show();
+  // Runs Form_Load, shows the window centred, opens the files named on the command line, then
+  // offers back the unsaved text a program that did not end normally left behind.
+  void Show(const QStringList& files = {});
+  // Opens files named on the command line, each into the pane of its type and bound to it as Open
+  // binds the HTML pane. A file that cannot be opened is reported like Open's failures.
+  void openFiles(const QStringList& paths);
   platform::Window& window() { return *window_; }
 
   // Pane state.
@@ -73,6 +77,9 @@ class frmM {
   void mnuEditCut_Click();
   void mnuEditCopy_Click();
   void mnuEditPaste_Click();
+  void mnuEditFind_Click();
+  void mnuEditReplace_Click();
+  void mnuEditGoTo_Click();
   void mnuTxtFont_Click();
   void mnuTxtColor_Click();
   void mnuTxtBold_Click();
@@ -97,8 +104,10 @@ class frmM {
   void guarded(const std::function<void()>& command);
   void markChanged(Pane& pane);
   void switchTo(Pane& pane);
-  // Loads a file into a pane, which it then belongs to, and shows its path in the caption.
+  // Loads the file into the pane and binds the pane to a text file: Save writes it again.
   void openInto(Pane& pane, const QString& path);
+  // The pane the user sees: the first with a height, the HTML pane lying in front.
+  Pane& shownPane();
   void save(Pane& pane);
   void saveAs(Pane& pane);
   // Save asks before it writes over what another program changed; false when the user keeps it.

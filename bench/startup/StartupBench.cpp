@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "QtServices.h"
+#include "QtTranslations.h"
 #include "QtWindow.h"
 #include "frmM.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // As the program starts; "--without-translations" shows what loading them costs.
+  if (!app.arguments().contains(QStringLiteral("--without-translations")))
+    tavelin::platform::installQtTranslations(app);
   tavelin::platform::QtServices services;
   tavelin::editor::frmM form(services.services());
   form.Show();

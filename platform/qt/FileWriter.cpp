@@ -85,7 +85,7 @@ class Writer {
 
  private:
   PlatformFailure failure(const QString& reason) const {
-    return PlatformFailure(u"save"_s, path_, reason);
+    return PlatformFailure(u"保存"_s, path_, reason);
   }
 
   // A new file in the old one's place, atomically. False, with nothing written, when the new file
@@ -131,7 +131,7 @@ class Writer {
   // Writes over the file itself, keeping its inode and with it every name and attribute.
   void writeOver(const struct stat& old) {
     const QByteArray before =
-        readRegularFile(target_, std::numeric_limits<qint64>::max() / 2, u"save"_s).bytes;
+        readRegularFile(target_, std::numeric_limits<qint64>::max() / 2, u"保存"_s).bytes;
     const std::unique_ptr<QTemporaryFile> safeCopy = safeCopyOf(before);
 
     const QByteArray name = nativeName(target_);

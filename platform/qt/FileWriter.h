@@ -16,7 +16,7 @@ namespace tavelin::platform {
 // - where a new file cannot be that file (it has other hard links, or an owner or group this
 //   process cannot give, or its folder does not let us add files), the file itself is written
 //   over, after a copy of its old content is safely on disk; a failed write puts that back.
-// Returns the stamp of what was written. Throws PlatformFailure("save", path, reason).
+// Returns the stamp of what was written. Throws PlatformFailure("保存", path, reason).
 FileStamp writeFileKeepingIdentity(const QString& path, QByteArrayView bytes);
 
 }  // namespace tavelin::platform

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QUrl>
@@ -79,9 +80,48 @@ QWebEngineView& BrowserWidget::view() {
     // Pages without a charset declaration are the editor's own UTF-8 files.
     view_->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     layout()->addWidget(view_);
-    setFocusProxy(view_);
+    // The engine makes the widget that takes the page's keys when it sets up a page, at the end
+    // of the window's tab order, and may move it there again. Tab reaches it only through this
+    // control, which stands in its place.
+    connect(view_, &QWebEngineView::loadStarted, this, &BrowserWidget::keepPageOutOfTabOrder);
+    connect(view_, &QWebEngineView::loadFinished, this, &BrowserWidget::keepPageOutOfTabOrder);
+    keepPageOutOfTabOrder();
   }
   return *view_;
+}
+
+QWidget* BrowserWidget::pageWidget() const {
+  QWidget* inner = view_;
+  while (inner && inner->focusProxy() && isAncestorOf(inner->focusProxy()))
+    inner = inner->focusProxy();
+  return inner;
+}
+
+void BrowserWidget::keepPageOutOfTabOrder() {
+  QWidget* page = pageWidget();
+  if (page && page != view_ && (page->focusPolicy() & Qt::TabFocus))
+    page->setFocusPolicy(Qt::ClickFocus);
+}
+
+void BrowserWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // The control is the page's stop in the tab order; the page itself takes the keys.
+  keepPageOutOfTabOrder();
+  if (QWidget* page = pageWidget()) page->setFocus(event->reason());
+}
+
+bool BrowserWidget::focusNextPrevChild(bool next) {
+  // Tab out of the page goes on from this control's place in the tab order.
+  const auto takesTab = [this](QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window()) && w->isEnabled() &&
+           w->window() == window() && !isAncestorOf(w) && !w->focusProxy();
+  };
+  QWidget* target = this;
+  do target = next ? target->nextInFocusChain() : target->previousInFocusChain();
+  while (target != this && !takesTab(target));
+  if (target == this) return QWidget::focusNextPrevChild(next);
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void BrowserWidget::navigate(const QString& target) {

@@ -83,7 +83,15 @@ class BrowserWidget : public QWidget, public BrowserView {
   QWebEngineView& view();
   bool hasView() const { return view_ != nullptr; }
 
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
  private:
+  // The engine's widget that takes the page's keys, once there is one.
+  QWidget* pageWidget() const;
+  void keepPageOutOfTabOrder();
+
   QWebEngineView* view_ = nullptr;
 };
 

@@ -19,9 +19,12 @@ QStringList nameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(u';', u' ');
-    filters << parts[i] + u" ("_s + patterns + u')';
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    // "*.*" means every file, as the filter's description says ("所有文件"); to Qt it would mean
+    // only names with a dot, hiding files such as "Makefile".
+    for (QString& pattern : patterns)
+      if (pattern == u"*.*"_s) pattern = u"*"_s;
+    filters << parts[i] + u" ("_s + patterns.join(u' ') + u')';
   }
   return filters;
 }
@@ -30,6 +33,11 @@ bool QtCommonDialog::showFileDialog(bool save) {
   QFileDialog dialog(owner_, DialogTitle);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Each filter is shown as its description alone, exactly as written ("html超文本文件(*.html)"),
+  // while the pattern still filters. Qt's own dialog does so on every desktop; a desktop's native
+  // dialog would add the patterns to the description again.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   const QStringList filters = nameFilters(Filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -53,7 +61,9 @@ bool QtCommonDialog::ShowFont() {
   initial.setUnderline(FontUnderline);
   initial.setStrikeOut(FontStrikethru);
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, initial, owner_, DialogTitle);
+  // The title set for the file dialogs stays in the component, but is not this dialog's: the font
+  // dialog keeps its own.
+  const QFont font = QFontDialog::getFont(&ok, initial, owner_);
   if (!ok) return false;
   FontName = font.family();
   FontSize = float(font.pointSizeF());
@@ -66,20 +76,47 @@ bool QtCommonDialog::ShowFont() {
 
 bool QtCommonDialog::ShowColor() {
   const QColor initial(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
-  const QColor chosen = QColorDialog::getColor(initial, owner_, DialogTitle);
+  const QColor chosen = QColorDialog::getColor(initial, owner_);  // its own title, as the font's
   if (!chosen.isValid()) return false;
   Color = std::uint32_t(chosen.red()) | (std::uint32_t(chosen.green()) << 8) |
           (std::uint32_t(chosen.blue()) << 16);
   return true;
 }
 
+namespace {
+
+// Qt's own print dialog offers its page-range choices ("Pages from ... to", "Pages") even with the
+// page-range option off. Once the dialog has set up its widgets for showing, the range group keeps
+// only the choices the options ask for: all pages, the selection, the current page.
+class PageRangeHider : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* dialog = qobject_cast<QPrintDialog*>(watched);
+    QWidget* group = dialog ? dialog->findChild<QWidget*>(u"gbPrintRange"_s) : nullptr;
+    if (!group) return false;
+    static const QStringList kKept = {u"printAll"_s, u"printSelection"_s, u"printCurrentPage"_s};
+    for (QWidget* choice : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!kKept.contains(choice->objectName())) choice->hide();
+    return false;
+  }
+};
+
+}  // namespace
+
 PrinterDevice* QtCommonDialog::ShowPrinter() {
   if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrintDialog dialog(printer_.get(), owner_);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, (Flags & PD_NOPAGENUMS) == 0);
+  const bool pageRange = (Flags & PD_NOPAGENUMS) == 0;
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
   dialog.setPrintRange((Flags & PD_SELECTION) ? QAbstractPrintDialog::Selection
                                               : QAbstractPrintDialog::AllPages);
+  PageRangeHider hider;
+  if (!pageRange) dialog.installEventFilter(&hider);
   if (dialog.exec() != QDialog::Accepted) return nullptr;
   device_ = std::make_unique<PrinterDevice>(*printer_);
   return device_.get();
@@ -87,13 +124,13 @@ PrinterDevice* QtCommonDialog::ShowPrinter() {
 
 QString QtClipboard::text() const {
   const QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) throw PlatformFailure(u"read the clipboard"_s, QString(), u"no clipboard"_s);
+  if (!clipboard) throw PlatformFailure(u"读取剪贴板"_s, QString(), u"没有剪贴板"_s);
   return clipboard->text();
 }
 
 void QtClipboard::setText(const QString& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) throw PlatformFailure(u"use the clipboard"_s, QString(), u"no clipboard"_s);
+  if (!clipboard) throw PlatformFailure(u"使用剪贴板"_s, QString(), u"没有剪贴板"_s);
   clipboard->setText(text);
 }
 
@@ -115,15 +152,14 @@ void QtMessageBox::inform(const QString& text, const QString& title) {
 
 void QtProgramStarter::shell(const QString& commandLine) {
   QStringList arguments = QProcess::splitCommand(commandLine);
-  if (arguments.isEmpty())
-    throw PlatformFailure(u"start a program"_s, QString(), u"the command line is empty"_s);
+  if (arguments.isEmpty()) throw PlatformFailure(u"启动程序"_s, QString(), u"命令行是空的"_s);
   const QString program = arguments.takeFirst();
   QProcess process;
   process.setProgram(program);
   process.setArguments(arguments);
   qint64 pid = 0;
   if (!process.startDetached(&pid))
-    throw PlatformFailure(u"start"_s, program, process.errorString());
+    throw PlatformFailure(u"启动"_s, program, process.errorString());
 }
 
 }  // namespace tavelin::platform

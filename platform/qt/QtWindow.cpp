@@ -127,13 +127,18 @@ QtWindow::QtWindow(const WindowDescription& description)
 
 QtWindow::~QtWindow() { delete form_; }
 
+QFont paneFontOf(const PaneFont& description) {
+  QFont font;
+  QStringList families{text(description.family)};
+  for (const char* fallback : description.fallbacks) families << text(fallback);
+  font.setFamilies(families);
+  font.setPointSize(description.points);
+  font.setWeight(QFont::Normal);
+  return font;
+}
+
 void QtWindow::buildControls() {
-  QFont paneFont;
-  QStringList families{text(description_.paneFont.family)};
-  for (const char* fallback : description_.paneFont.fallbacks) families << text(fallback);
-  paneFont.setFamilies(families);
-  paneFont.setPointSize(description_.paneFont.points);
-  paneFont.setWeight(QFont::Normal);
+  const QFont paneFont = paneFontOf(description_.paneFont);
 
   for (const ControlRow& row : description_.controls) {
     const std::string name = row.name;
@@ -188,6 +193,7 @@ void QtWindow::buildControls() {
       case ControlKind::RichTextBox: {
         auto* pane = new RichTextEdit(parent);
         pane->setPaneFont(paneFont);
+        pane->setSyntax(row.syntax);
         pane->setHorizontalScrollBarPolicy(row.scrollBars == ScrollBars::Both ||
                                                    row.scrollBars == ScrollBars::Horizontal
                                                ? Qt::ScrollBarAsNeeded
@@ -234,6 +240,9 @@ void QtWindow::buildToolbar(QToolBar& toolbar, const ControlRow& row) {
   toolbar.setToolButtonStyle(Qt::ToolButtonIconOnly);
   toolbar.setIconSize(QSize(description_.imageWidth, description_.imageHeight));
   toolbar.setFocusPolicy(Qt::NoFocus);
+  // Outside a main window's dock area the toolbar paints no background of its own, so whatever
+  // lies behind it would show through: at a small size, the row of labels.
+  toolbar.setAutoFillBackground(true);
   auto* group = new QActionGroup(&toolbar);
   group->setExclusive(true);
   for (const ToolbarButtonRow& button : description_.toolbarButtons) {
@@ -376,6 +385,17 @@ BrowserWidget& QtWindow::browserWidget(std::string_view name) {
   return find(browsers_, name, "browser view");
 }
 QTimer* QtWindow::timer(std::string_view name) { return &find(timers_, name, "timer"); }
+
+FindReplace& QtWindow::findReplace() {
+  if (!findReplace_) {
+    findReplace_ = new FindReplaceDialog(form_, [this](RichTextPane& pane) -> RichTextEdit* {
+      for (const auto& [name, edit] : panes_)
+        if (static_cast<RichTextPane*>(edit) == &pane) return edit;
+      throw std::logic_error("the pane is not one of this window's");
+    });
+  }
+  return *findReplace_;
+}
 
 void QtWindow::on(std::string_view control, Event event, std::function<void()> handler) {
   const bool known =

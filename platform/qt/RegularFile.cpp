@@ -51,7 +51,7 @@ FileContent readRegularFile(const QString& path, qint64 limit, const QString& op
   if (fd.get() < 0) throw fail(qt_error_string(errno));
   if (::fstat(fd.get(), &status) != 0) throw fail(qt_error_string(errno));
   if (QString reason = notRegularFileReason(status); !reason.isEmpty()) throw fail(reason);
-  const QString tooLarge = u"the file is larger than %1 MB"_s.arg(limit / (1024 * 1024));
+  const QString tooLarge = u"文件大于 %1 MB"_s.arg(limit / (1024 * 1024));
   if (status.st_size > limit) throw fail(tooLarge);
 
   QByteArray bytes;

@@ -10,11 +10,14 @@
 #include <QTextDocumentFragment>
 #include <cmath>
 
+#include "AutoIndent.h"
 #include "FileWriter.h"
+#include "PagePrinter.h"
 #include "PlatformFailure.h"
 #include "PrinterDevice.h"
 #include "RegularFile.h"
 #include "RtfIntoDocument.h"
+#include "SyntaxColouring.h"
 #include "formats/TextFileDecoder.h"
 #include "formats/rtf/RtfDocument.h"
 
@@ -61,8 +64,12 @@ QString plainTextOf(QString text) {
 
 RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
+  // Tab walks the window's controls like everywhere else in it; Ctrl+Tab types the tab.
+  setTabChangesFocus(true);
   connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
-    if (!formatting_ && changed_) changed_();
+    // Colours shown over the text are not a change of it.
+    const bool redecorating = unwrapped_ && unwrapped_->isRedecorating();
+    if (!formatting_ && !redecorating && changed_) changed_();
   });
 }
 
@@ -102,6 +109,58 @@ void RichTextEdit::switchWordWrapOff() {
       verticalScrollBar()->setValue(int(std::lround(unwrapped_->blockTop(top) + anchorOffset_)));
   });
   updateAlignmentWidth();
+  installColouring();
+}
+
+void RichTextEdit::setSyntax(Syntax syntax) {
+  if (syntax == syntax_) return;
+  syntax_ = syntax;
+  installColouring();
+}
+
+void RichTextEdit::installColouring() {
+  if (!unwrapped_) return;
+  unwrapped_->setDecorator(nullptr);
+  delete colouring_;
+  lexers::Language language;
+  switch (syntax_) {
+    case Syntax::Html:
+      language = lexers::Language::Html;
+      break;
+    case Syntax::Css:
+      language = lexers::Language::Css;
+      break;
+    case Syntax::JavaScript:
+      language = lexers::Language::JavaScript;
+      break;
+    default:
+      return;
+  }
+  auto* colouring = new SyntaxColouring(document(), language, *unwrapped_);
+  connect(colouring, &SyntaxColouring::recoloured, viewport(), qOverload<>(&QWidget::update));
+  unwrapped_->setDecorator(colouring);
+  colouring_ = colouring;
+}
+
+void RichTextEdit::keyPressEvent(QKeyEvent* event) {
+  // As in the multi-line fields of dialogs: with Tab taken by the focus, Ctrl+Tab indents.
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+    insertPlainText(u"\t"_s);
+    event->accept();
+    return;
+  }
+  // Shift+Enter would put U+2028 into the paragraph: it looks like a line end but is written as
+  // that character, which nobody wants in a page's source. Here it ends the line as Enter does.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                    event->text(), event->isAutoRepeat(), ushort(event->count()));
+    keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
+  if (insertIndentedParagraph(*this, *event)) return;
+  QTextEdit::keyPressEvent(event);
 }
 
 void RichTextEdit::resizeEvent(QResizeEvent* event) {
@@ -118,7 +177,7 @@ bool RichTextEdit::wordWrapIsOff() const { return lineWrapMode() == QTextEdit::N
 
 void RichTextEdit::setHeightTwips(float twips) {
   if (!std::isfinite(twips) || twips < 0)
-    throw PlatformFailure(u"set the pane's height"_s, QString(), u"invalid height"_s);
+    throw PlatformFailure(u"设置代码编辑区的高度"_s, QString(), u"高度无效"_s);
   resize(width(), int(std::lround(twips / kTwipsPerPixel)));
 }
 
@@ -146,20 +205,6 @@ QMimeData* RichTextEdit::createMimeDataFromSelection() const {
   auto* data = new QMimeData;
   data->setText(selText());
   return data;
-}
-
-void RichTextEdit::keyPressEvent(QKeyEvent* event) {
-  // Shift+Enter would put U+2028 into the paragraph: it looks like a line end but is written as
-  // that character, which nobody wants in a page's source. Here it ends the line as Enter does.
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && (event->modifiers() & Qt::ShiftModifier)) {
-    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                    event->text(), event->isAutoRepeat(), ushort(event->count()));
-    QTextEdit::keyPressEvent(&plain);
-    event->setAccepted(plain.isAccepted());
-    return;
-  }
-  QTextEdit::keyPressEvent(event);
 }
 
 void RichTextEdit::setSelText(const QString& text) {
@@ -269,8 +314,8 @@ void RichTextEdit::setSelAlignment(Alignment alignment) {
       format.setAlignment(Qt::AlignHCenter);
       break;
     default:
-      throw PlatformFailure(u"align the selection"_s, QString(),
-                            u"unknown alignment %1"_s.arg(int(alignment)));
+      throw PlatformFailure(u"对齐所选文字"_s, QString(),
+                            u"未知的对齐方式 %1"_s.arg(int(alignment)));
   }
   textCursor().mergeBlockFormat(format);
 }
@@ -293,16 +338,15 @@ std::optional<formats::Unencodable> RichTextEdit::unencodableCharacter() const {
 }
 
 void RichTextEdit::saveFile(const QString& path, FileType type) {
-  if (type != PlainText)
-    throw PlatformFailure(u"save"_s, path, u"only plain text can be written"_s);
-  if (path.isEmpty()) throw PlatformFailure(u"save"_s, path, u"no file name was given"_s);
+  if (type != PlainText) throw PlatformFailure(u"保存"_s, path, u"只能写入纯文本"_s);
+  if (path.isEmpty()) throw PlatformFailure(u"保存"_s, path, u"没有给出文件名"_s);
   const QString content = text();
   const formats::TextFileFormat format = fileFormat();
   const auto bytes = formats::encodeTextFile(content, format);
   if (!bytes) {
     const auto unencodable = formats::firstUnencodable(content, format);
     throw PlatformFailure(
-        u"save"_s, path,
+        u"保存"_s, path,
         unencodable ? u"第 %1 行的字符“%2”无法用 %3 编码写出"_s.arg(unencodable->line)
                           .arg(unencodable->character, QString::fromLatin1(format.encoding))
                     : u"不认识的编码 %1"_s.arg(QString::fromLatin1(format.encoding)));
@@ -311,19 +355,19 @@ void RichTextEdit::saveFile(const QString& path, FileType type) {
 }
 
 RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {
-  FileContent file = readRegularFile(path, kLargestFile, u"open"_s);
+  FileContent file = readRegularFile(path, kLargestFile, u"打开"_s);
   const QByteArray& bytes = file.bytes;
   if (rtf::looksLikeRtf(std::string_view(bytes.constData(), size_t(bytes.size())))) {
     // RTF is text throughout; only a picture's \bin data carries raw bytes. NUL bytes anywhere
     // else mean a binary file that merely starts with the signature.
     if (bytes.contains('\0') && !bytes.contains("\\bin"))
-      throw PlatformFailure(u"open"_s, path,
-                            u"it starts like an RTF document but holds binary data"_s);
+      throw PlatformFailure(u"打开"_s, path, u"文件开头像 RTF 文档，却含有二进制数据"_s);
     rtf::Document document;
     try {
       document = rtf::readRtf(std::string_view(bytes.constData(), size_t(bytes.size())));
     } catch (const std::exception& e) {
-      throw PlatformFailure(u"open"_s, path, QString::fromUtf8(e.what()));
+      throw PlatformFailure(u"打开"_s, path,
+                            u"RTF 文档无法读取（"_s + QString::fromUtf8(e.what()) + u"）"_s);
     }
     replaceContent([&](QTextCursor& cursor) { insertRtf(cursor, document, paneFormat_); });
     fileFormat_ = formats::TextFileFormat();
@@ -331,7 +375,7 @@ RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {
     return {true, 0};
   }
   auto decoded = formats::decodeTextFile(bytes, path);
-  if (!decoded) throw PlatformFailure(u"open"_s, path, u"it is not a text file"_s);
+  if (!decoded) throw PlatformFailure(u"打开"_s, path, u"这不是文本文件"_s);
   file.bytes = QByteArray();  // the text takes the room now
   setText(decoded->text);
   setFileFormat(decoded->format);
@@ -365,13 +409,13 @@ void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill)
 void RichTextEdit::selPrint(PrinterDevice& device) {
   const QTextCursor cursor = textCursor();
   if (!cursor.hasSelection()) {
-    document()->print(&device.printer());
+    printPages(*document(), device.printer());
     return;
   }
   QTextDocument selection;
   selection.setDefaultFont(document()->defaultFont());
   QTextCursor(&selection).insertFragment(cursor.selection());
-  selection.print(&device.printer());
+  printPages(selection, device.printer());
 }
 
 void RichTextEdit::onChange(std::function<void()> handler) { changed_ = std::move(handler); }

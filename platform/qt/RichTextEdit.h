@@ -8,6 +8,7 @@
 #include "RichTextPane.h"
 #include "SeparatorMarks.h"
 #include "UnwrappedDocumentLayout.h"
+#include "WindowDescription.h"
 
 namespace tavelin::platform {
 
@@ -52,10 +53,12 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
 
   // The format typed and plain-loaded text appears in.
   void setPaneFont(const QFont& font);
+  // The language the pane colours once word wrap is off (the colours need its own layout).
+  void setSyntax(Syntax syntax);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
@@ -67,6 +70,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   // character format; a reader of formatted files sets its own formats through it.
   void replaceContent(const std::function<void(QTextCursor&)>& fill);
   void updateAlignmentWidth();
+  void installColouring();
 
   std::function<void()> changed_;
   formats::TextFileFormat fileFormat_;  // less its other line ends, which separators_ holds
@@ -76,6 +80,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   bool formatting_ = false;
   QTextCharFormat paneFormat_;
   QPointer<UnwrappedDocumentLayout> unwrapped_;
+  Syntax syntax_ = Syntax::None;
+  QPointer<QObject> colouring_;
   // The paragraph at the top of the view while a background layout step moves paragraphs.
   int anchorPosition_ = -1;
   qreal anchorOffset_ = 0;

@@ -86,7 +86,7 @@ TEST_P(ShortcutKeys, RunNewOpenSaveAndSaveAs) {
          EXPECT_EQ(t.htmlText(), u"<p>opened</p>"_s);
          EXPECT_EQ(t.dialog.shown().back().title, u"打开"_s);
        }},
-      // The pane has the file it opened, so Save writes it back without a dialog.
+      // Open bound the pane to the opened file, so Save writes it without asking.
       {"F2 runs Save", Qt::Key_F2, Qt::NoModifier,
        [](EditCommands& t) { t.putHtml(u"saved by F2"_s); }, nullptr,
        [](EditCommands& t) {

@@ -235,11 +235,11 @@ const FailureCase kFailureCases[] = {
     {"open_missing_file_from_toolbar", openMissing, {Trigger::Toolbar, "打开"},
      "missing.html", os(ENOENT)},
     {"open_folder_from_menu", openFolder, {Trigger::Menu, "mnuFileOpen"},
-     "folder.html", says("directory")},
+     "folder.html", says("目录")},
     {"open_binary_file_from_menu", openBinary, {Trigger::Menu, "mnuFileOpen"},
-     "picture.html", says("not a text file")},
+     "picture.html", says("不是文本文件")},
     {"open_binary_file_from_toolbar", openBinary, {Trigger::Toolbar, "打开"},
-     "picture.html", says("not a text file")},
+     "picture.html", says("不是文本文件")},
     {"open_unreadable_file_from_menu", openUnreadable, {Trigger::Menu, "mnuFileOpen"},
      "secret.html", os(EACCES), false, true},
     {"open_fifo_from_menu_does_not_wait_for_a_writer", openFifo, {Trigger::Menu, "mnuFileOpen"},
@@ -321,6 +321,7 @@ TEST_P(FileFailures, AreReportedWithFileAndReasonAndChangeNothing) {
   EXPECT_EQ(messageBox.failures.size(), 1u) << "a failed command must say so, once";
   if (!messageBox.failures.empty()) {
     const QString report = messageBox.failures[0].text;
+    EXPECT_TRUE(report.startsWith(u"无法"_s)) << report.toStdString();
     const QString file = QString::fromUtf8(c.file);
     EXPECT_TRUE(report.contains(file.startsWith(u'/') ? file : path(file))) << report.toStdString();
     EXPECT_TRUE(report.contains(textOf(c.reason), Qt::CaseInsensitive)) << report.toStdString();

@@ -2,7 +2,6 @@
 // text, whichever pane is shown. Here the printer is a PDF file, read back as text.
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include "FileCommandsFixture.h"
 
@@ -12,6 +11,17 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kPage = u"<p>第一行 first line</p>\n<p>第二行 second line</p>"_s;
+
+// A PDF's text as pdftotext reads it, pages separated by form feeds. The fonts map some characters
+// to compatibility forms (the radical ⼀ for 一, the ligature ﬁ), which NFKC folds back.
+QString printedText(const QString& pdf) {
+  QProcess reader;
+  reader.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, u"-layout"_s, pdf, u"-"_s});
+  if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+    return u"<pdftotext failed: "_s + QString::fromLocal8Bit(reader.readAllStandardError()) + u'>';
+  return QString::fromUtf8(reader.readAllStandardOutput())
+      .normalized(QString::NormalizationForm_KC);
+}
 
 struct PrintCase {
   const char* name;
@@ -47,20 +57,7 @@ const PrintCase kPrintCases[] = {
 class Printing : public FileCommands, public ::testing::WithParamInterface<PrintCase> {
  protected:
   QString pdf() { return path(u"printed.pdf"_s); }
-  // The PDF's text as pdftotext reads it, runs of white space made one blank. The fonts map some
-  // characters to compatibility forms (the radical ⼀ for 一, the ligature ﬁ), which NFKC folds
-  // back; the page number the document prints at the foot of the page is dropped.
-  QString pdfText() {
-    QProcess reader;
-    reader.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, pdf(), u"-"_s});
-    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
-      return u"<pdftotext failed: "_s + QString::fromLocal8Bit(reader.readAllStandardError()) +
-             u'>';
-    return QString::fromUtf8(reader.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC)
-        .simplified()
-        .remove(QRegularExpression(u"\\s\\d+$"_s));
-  }
+  QString pdfText() { return printedText(pdf()).simplified(); }
 };
 
 TEST_P(Printing, PrintsTheHtmlPaneOntoTheChosenPrinter) {
@@ -94,6 +91,35 @@ TEST_P(Printing, PrintsTheHtmlPaneOntoTheChosenPrinter) {
 
 INSTANTIATE_TEST_SUITE_P(FileCommands, Printing, ::testing::ValuesIn(kPrintCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using PrintedPages = FileCommands;
+
+TEST_F(PrintedPages, CarryTheTextAloneWithoutPageNumbersHeaderOrFooter) {
+  // Long enough for two pages. (The digits stay between Chinese characters: pdftotext loses a
+  // number that follows a blank in this font's runs, page numbers aside.)
+  QStringList lines;
+  for (int i = 1; i <= 60; ++i) lines << u"<p>第%1段：这一段的文字。</p>"_s.arg(i);
+  putHtml(lines.join(u'\n'));
+  dialog.answerPrinterPdf(path(u"pages.pdf"_s));
+  for (QString& line : lines) line = line.normalized(QString::NormalizationForm_KC);
+
+  chooseMenu("mnuFilePrint");
+
+  const QStringList pages = printedText(path(u"pages.pdf"_s)).split(u'\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 2) << printedText(path(u"pages.pdf"_s)).toStdString();
+  QStringList printed;
+  for (const QString& page : pages) {
+    const QStringList pageLines = page.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : pageLines) {
+      if (line.trimmed().isEmpty()) continue;
+      // A page number, header or footer would be a line of its own that the pane does not hold.
+      EXPECT_TRUE(lines.contains(line.simplified()))
+          << "printed besides the text: " << line.toStdString();
+      printed << line.simplified();
+    }
+  }
+  EXPECT_EQ(printed, lines);
+}
 
 using PrintDialog = FileCommands;
 

@@ -10,7 +10,7 @@ namespace tavelin::testing {
 void EditorFixture::SetUp() {
   ASSERT_TRUE(dir.isValid());
   form = std::make_unique<editor::frmM>(services(), layoutEngine);
-  form->Show();
+  form->Show(filesAtStart);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow()));
 }
 

@@ -24,7 +24,8 @@ class EditorFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  platform::Services services() {
+  // What the window talks to; a fixture may put a real service in place of a scripted one.
+  virtual platform::Services services() {
     return {dialog, clipboard, messageBox, programStarter, clock, &snapshots};
   }
   platform::QtWindow& qtWindow() { return static_cast<platform::QtWindow&>(form->window()); }
@@ -57,6 +58,8 @@ class EditorFixture : public ::testing::Test {
   // The snapshots of unsaved text in a folder of the test's own, apart from its files.
   QTemporaryDir dataDir;
   platform::QtSnapshotStore snapshots{dataDir.filePath(QStringLiteral("recovery"))};
+  // Files named on the command line: the window opens them as it starts.
+  QStringList filesAtStart;
   std::unique_ptr<editor::frmM> form;
 };
 

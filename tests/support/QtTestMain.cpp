@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <csignal>
 
+#include "QtTranslations.h"
+
 int main(int argc, char** argv) {
   // As the program does: a write past the file-size limit fails instead of ending the process.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("tavelin-tests"));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // Qt's own dialogs and buttons speak Chinese in the program, so they do under test.
+  tavelin::platform::installQtTranslations(app);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

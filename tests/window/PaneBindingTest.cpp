@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <cerrno>
 #include <csignal>
 
 #include "PlatformFailure.h"
@@ -97,8 +98,8 @@ TEST_F(PaneBinding, WhatCannotBeLoadedIsReportedAndThePaneKeepsItsText) {
     QString reason;  // part of the reason given
   };
   const Case cases[] = {
-      {"binary content", path(u"binary.bin"_s), u"not a text file"_s},
-      {"missing file", path(u"missing.html"_s), u"No such file"_s},
+      {"binary content", path(u"binary.bin"_s), u"不是文本文件"_s},
+      {"missing file", path(u"missing.html"_s), qt_error_string(ENOENT)},
       {"a folder", path(u"folder"_s), u""_s},
   };
   for (const Case& c : cases) {

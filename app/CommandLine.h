@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+class QCoreApplication;
+
+namespace tavelin::app {
+
+// The program's command line: --help, --version and the files to open. Describe it once a
+// translator is installed, so the parser's own texts come out in Chinese too.
+class CommandLine {
+ public:
+  CommandLine();
+
+  // Whether the arguments ask only for help or the version: those are answered without a window,
+  // so they work where there is no display.
+  static bool asksOnlyForInformation(const QStringList& arguments);
+
+  // Reads the application's arguments. Help, the version and a wrong option are answered here and
+  // end the program, as QCommandLineParser::process does.
+  void process(const QCoreApplication& app);
+  // Reads the given arguments (the program's name first); false for a wrong option.
+  bool parse(const QStringList& arguments);
+
+  // The files named, each made an absolute path, so the window shows and keeps the full path.
+  QStringList files() const;
+
+ private:
+  QCommandLineParser parser_;
+};
+
+}  // namespace tavelin::app

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+namespace tavelin::platform {
+
+// Where Qt's own translations are installed (Debian: qt6-translations-l10n).
+QString qtTranslationsFolder();
+
+// Makes Qt's own dialogs, buttons and questions speak Chinese, as every caption of the window
+// does, whatever the user's locale. Returns false when the translations are not installed: the
+// program then runs with Qt's English texts rather than not at all.
+bool installQtTranslations(QCoreApplication& app, const QString& folder = qtTranslationsFolder());
+
+}  // namespace tavelin::platform
