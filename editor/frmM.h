@@ -8,6 +8,7 @@
 #include "Services.h"
 #include "VbTypes.h"
 #include "Window.h"
+#include "preview/SourceLines.h"
 
 namespace tavelin::platform {
 class CommonDialog;
@@ -79,6 +80,7 @@ class frmM {
   void mnuTxtC_Click();
   void mnuTxtR_Click();
   void mnuViewToolbar_Click();
+  void mnuViewLive_Click();
   void tbToolBar_ButtonClick(const QString& Key);
 
   // Preview, links and clock.
@@ -86,6 +88,8 @@ class frmM {
   void Label3_Click();
   void qzone_Click();
   void Timer1_Timer();
+  void Timer2_Timer();
+  void WebBrowser1_SourceClick(preview::SourceLine Source);
 
  private:
   struct Pane;
@@ -96,6 +100,8 @@ class frmM {
   void switchTo(Pane& pane);
   void save(Pane& pane);
   void saveAs(Pane& pane);
+  void showPanes();
+  void paneTyped();
 
   platform::Services services_;
   layout::LayoutEngine& layoutEngine_;
@@ -111,6 +117,8 @@ class frmM {
   platform::BrowserView& WebBrowser1;
   platform::Toolbar& tbToolBar;
   platform::MenuItem& mnuViewToolbar;
+  platform::MenuItem& mnuViewLive;
+  platform::Timer& Timer2;
   platform::MenuItem& mnuTxtL;
   platform::MenuItem& mnuTxtC;
   platform::MenuItem& mnuTxtR;

@@ -32,6 +32,7 @@ class Window {
   virtual Toolbar& toolbar(std::string_view name) = 0;
   virtual TextField& textField(std::string_view name) = 0;
   virtual BrowserView& browser(std::string_view name) = 0;
+  virtual Timer& timer(std::string_view name) = 0;
 
   // Every event reaches exactly one handler. Menu items and buttons raise Click.
   virtual void on(std::string_view control, Event event, std::function<void()> handler) = 0;

@@ -22,6 +22,7 @@
 #include "QtWindow.h"
 #include "Services.h"
 #include "frmM.h"
+#include "preview/PreviewScheme.h"
 #include "layout/LayoutEngine.h"
 
 namespace {
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication::setApplicationName(u"tavelin-bench"_s);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  tavelin::platform::registerPreviewScheme();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -13,6 +13,7 @@
 #include "QtServices.h"
 #include "QtWindow.h"
 #include "frmM.h"
+#include "preview/PreviewScheme.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ long residentKiB() {
 int main(int argc, char* argv[]) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  tavelin::platform::registerPreviewScheme();
   QApplication app(argc, argv);
   tavelin::platform::QtServices services;
   tavelin::editor::frmM form(services.services());

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <cmath>
 
 #include "PlatformFailure.h"
@@ -271,6 +272,16 @@ void RichTextEdit::saveFile(const QString& path, FileType type) {
     written += n;
   }
   if (!file.commit()) throw PlatformFailure(u"save"_s, path, file.errorString());
+}
+
+void RichTextEdit::setCaretLine(int line) {
+  // Blocks are the pane's lines: word wrap is off, and a line end always ends a block.
+  const QTextBlock block =
+      document()->findBlockByNumber(std::clamp(line, 1, document()->blockCount()) - 1);
+  QTextCursor caret(block);
+  setTextCursor(caret);
+  ensureCursorVisible();
+  setFocus(Qt::OtherFocusReason);
 }
 
 void RichTextEdit::loadFile(const QString& path) {
