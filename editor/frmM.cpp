@@ -306,9 +306,13 @@ void frmM::showPanes() {
 }
 
 // Live preview waits for a pause in the typing: each change starts the wait anew and reads
-// nothing, so typing costs the same with it on.
+// nothing, so typing costs the same with it on. A refresh still loading when typing goes on is
+// out of date already; stopping it keeps the engine from competing with the typing (a large page
+// takes seconds to load), and the next pause brings the page up to date.
 void frmM::paneTyped() {
-  if (mnuViewLive.checked()) Timer2.setEnabled(true);
+  if (mnuViewLive.checked() == false) return;
+  WebBrowser1.stop();
+  Timer2.setEnabled(true);
 }
 
 void frmM::Timer2_Timer() {

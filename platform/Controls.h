@@ -60,6 +60,8 @@ class BrowserView {
   // page again keeps its scroll position. Either way the console starts empty. Does not wait for
   // the page.
   virtual void showPreview(std::shared_ptr<const preview::PreviewSite> site) = 0;
+  // Stops a page still loading; a page already shown stays as it is.
+  virtual void stop() = 0;
   // A click on a console message that came from a line of a pane.
   virtual void onSourceClick(std::function<void(preview::SourceLine)> handler) = 0;
 };

@@ -13,10 +13,10 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTest>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "CommonDialog.h"
+#include "PanesPreview.h"
 #include "QtWindow.h"
 #include "Services.h"
 #include "frmM.h"
-#include "preview/PreviewScheme.h"
-#include "PanesPreview.h"
 #include "layout/LayoutEngine.h"
+#include "preview/PreviewScheme.h"
 
 namespace {
 
@@ -89,14 +89,16 @@ QString makePage(qsizetype bytes) {
 QString makeCss(qsizetype bytes) {
   QString css;
   for (int rule = 1; css.size() < bytes; ++rule)
-    css += u".note%1 { color: #336; margin: %1px 0; }\nh2:nth-of-type(%1) { font-size: 1.%1em; }\n"_s
-               .arg(rule);
+    css +=
+        u".note%1 { color: #336; margin: %1px 0; }\nh2:nth-of-type(%1) { font-size: 1.%1em; }\n"_s
+            .arg(rule);
   return css;
 }
 QString makeJs(qsizetype bytes) {
   QString js = u"const items = document.querySelectorAll('li');\nlet count = 0;\n"_s;
   for (int step = 1; js.size() < bytes; ++step)
-    js += u"for (const item of items) { if (item.textContent.length > %1) count += 1; }\n"_s.arg(step);
+    js += u"for (const item of items) { if (item.textContent.length > %1) count += 1; }\n"_s.arg(
+        step);
   return js + u"document.title = '共 ' + count;\n"_s;
 }
 
@@ -187,9 +189,9 @@ void BM_BareViewLoadsTheJoinedPage(benchmark::State& state) {
   Editor& editor = *theEditor;
   givePanes(editor, state.range(0));
   auto& window = static_cast<platform::QtWindow&>(editor.form->window());
-  const auto site = editor::previewOfPanes({window.pane("RichTextBox1"), window.pane("RichTextBox2"),
-                                            window.pane("RichTextBox3"), QString(), QString(),
-                                            QString()});
+  const auto site =
+      editor::previewOfPanes({window.pane("RichTextBox1"), window.pane("RichTextBox2"),
+                              window.pane("RichTextBox3"), QString(), QString(), QString()});
   QTemporaryDir dir;
   const QString file = dir.filePath(u"joined.html"_s);
   {
@@ -321,8 +323,9 @@ int main(int argc, char** argv) {
   for (const auto& [bytes, runs] : loadSeconds) {
     if (!runs.count(true) || !runs.count(false)) continue;
     const double run = median(runs.at(true)), bare = median(runs.at(false));
-    std::printf("Run / bare view, %lld-byte HTML pane with CSS and JS panes: %.1f ms / %.1f ms = %.2fx\n",
-                static_cast<long long>(bytes), run * 1e3, bare * 1e3, run / bare);
+    std::printf(
+        "Run / bare view, %lld-byte HTML pane with CSS and JS panes: %.1f ms / %.1f ms = %.2fx\n",
+        static_cast<long long>(bytes), run * 1e3, bare * 1e3, run / bare);
   }
   benchmark::Shutdown();
   return 0;

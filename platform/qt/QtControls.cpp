@@ -97,6 +97,8 @@ QWebEngineView& BrowserWidget::view() {
       addConsoleMessage(int(level), message, line, source);
     };
     view_->setPage(page);
+    connect(view_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
+    connect(view_, &QWebEngineView::loadFinished, this, [this] { loading_ = false; });
     // Pages without a charset declaration are the editor's own UTF-8 files.
     view_->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     console_ = new ConsoleStrip(this);
@@ -131,6 +133,10 @@ void BrowserWidget::showPreview(std::shared_ptr<const preview::PreviewSite> site
     shown.page()->triggerAction(QWebEnginePage::Reload);
   else
     shown.load(site->pageUrl());
+}
+
+void BrowserWidget::stop() {
+  if (view_ && loading_) view_->stop();
 }
 
 void BrowserWidget::onSourceClick(std::function<void(preview::SourceLine)> handler) {

@@ -82,6 +82,7 @@ class BrowserWidget : public QWidget, public BrowserView {
   void navigate(const QString& target) override;
   void showPreview(std::shared_ptr<const preview::PreviewSite> site) override;
   void onSourceClick(std::function<void(preview::SourceLine)> handler) override;
+  void stop() override;
 
   // The engine's view, made now if it was not yet.
   QWebEngineView& view();
@@ -91,6 +92,7 @@ class BrowserWidget : public QWidget, public BrowserView {
   void addConsoleMessage(int level, const QString& message, int line, const QString& source);
 
   QWebEngineView* view_ = nullptr;
+  bool loading_ = false;
   ConsoleStrip* console_ = nullptr;
   std::shared_ptr<const preview::PreviewSite> site_;
   std::function<void(preview::SourceLine)> sourceClicked_;
