@@ -6,6 +6,7 @@
 #include "CommonDialog.h"
 #include "FileFilters.h"
 #include "Links.h"
+#include "PaneRecovery.h"
 #include "PanesPreview.h"
 #include "PlatformFailure.h"
 #include "PrivateFile.h"
@@ -63,14 +64,27 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
                            blnCssDirty, kCssFilter});
   panes_[2].reset(new Pane{RichTextBox3, Label5, u"JS代码编辑区"_s, strJsFile, blnJsHasFile,
                            blnJsDirty, kJsFilter});
+  std::vector<PaneRecovery::Pane> recovered;
+  for (const char* key : {"html", "css", "js"}) {
+    Pane& pane = *panes_[recovered.size()];
+    recovered.push_back({QString::fromLatin1(key), pane.cleanCaption, pane.box, pane.file,
+                         pane.hasFile, pane.dirty, [this, &pane] { markChanged(pane); }});
+  }
+  recovery_ =
+      std::make_unique<PaneRecovery>(services.snapshots, services.messageBox, std::move(recovered));
   bindEvents();
 }
 
-frmM::~frmM() = default;
+frmM::~frmM() {
+  // A normal exit: the snapshots go first, and nothing the window does while it is torn down
+  // reaches recovery any more.
+  recovery_.reset();
+}
 
 void frmM::Show() {
   guarded([this] { Form_Load(); });
   window_->show();
+  guarded([this] { recovery_->offer(); });
 }
 
 void frmM::guarded(const std::function<void()>& command) {
@@ -81,6 +95,8 @@ void frmM::guarded(const std::function<void()>& command) {
   } catch (const std::exception& failure) {
     services_.messageBox.reportFailure(QString::fromLocal8Bit(failure.what()), u"Tavelin"_s);
   }
+  // Whatever the command did to the panes, their snapshots follow: a saved pane's goes at once.
+  if (recovery_) recovery_->settle();
 }
 
 // ---- Window events ----
@@ -114,6 +130,8 @@ void frmM::Form_QueryUnload(Boolean& Cancel, int /*UnloadMode*/) {
 void frmM::markChanged(Pane& pane) {
   pane.dirty = vbTrue;
   pane.label.setCaption(pane.cleanCaption + kUnsavedMark);
+  for (std::size_t i = 0; i < panes_.size(); ++i)
+    if (panes_[i].get() == &pane && recovery_) recovery_->changed(i);
 }
 
 void frmM::switchTo(Pane& shown) {

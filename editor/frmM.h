@@ -20,6 +20,8 @@ LayoutEngine& processEngine();
 
 namespace tavelin::editor {
 
+class PaneRecovery;
+
 // The editor's main window: three code panes (HTML, CSS, JS), a preview and the commands behind
 // its menus, toolbar, labels and button. Every command acts on the HTML pane; the CSS and JS panes
 // are saved through their labels.
@@ -30,7 +32,8 @@ class frmM {
                 layout::LayoutEngine& layoutEngine = layout::processEngine());
   ~frmM();
 
-  // Runs Form_Load, then shows the window centred.
+  // Runs Form_Load, shows the window centred, then offers back the unsaved text a program that did
+  // not end normally left behind.
   void Show();
   platform::Window& window() { return *window_; }
 
@@ -123,6 +126,7 @@ class frmM {
   platform::MenuItem& mnuTxtC;
   platform::MenuItem& mnuTxtR;
   std::array<std::unique_ptr<Pane>, 3> panes_;
+  std::unique_ptr<PaneRecovery> recovery_;
 };
 
 }  // namespace tavelin::editor

@@ -6,6 +6,7 @@
 namespace tavelin::platform {
 
 class CommonDialog;
+class SnapshotStore;
 
 // The system clipboard, plain text only.
 class Clipboard {
@@ -46,6 +47,8 @@ struct Services {
   MessageBox& messageBox;
   ProgramStarter& programStarter;
   Clock& clock;
+  // Where unsaved text is kept against a crash; without one, nothing is kept.
+  SnapshotStore* snapshots = nullptr;
 };
 
 }  // namespace tavelin::platform

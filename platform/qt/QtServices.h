@@ -5,6 +5,7 @@
 
 #include "CommonDialog.h"
 #include "PrinterDevice.h"
+#include "QtSnapshotStore.h"
 #include "Services.h"
 
 class QWidget;
@@ -68,7 +69,8 @@ struct QtServices {
   QtMessageBox messageBox;
   QtProgramStarter programStarter;
   SystemClock clock;
-  Services services() { return {dialog, clipboard, messageBox, programStarter, clock}; }
+  QtSnapshotStore snapshots;
+  Services services() { return {dialog, clipboard, messageBox, programStarter, clock, &snapshots}; }
   void setOwner(QWidget* owner) {
     dialog.setOwner(owner);
     messageBox.setOwner(owner);

@@ -15,6 +15,8 @@ fi
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 unset QT_QPA_PLATFORM
 export XDG_CACHE_HOME="$(mktemp -d)"
+# Unsaved text is kept in the data folder while the program runs: never in the user's own.
+export XDG_DATA_HOME="$(mktemp -d)"
 "$program" >"$artefacts/e2e-program.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT

@@ -24,7 +24,9 @@ class EditorFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  platform::Services services() { return {dialog, clipboard, messageBox, programStarter, clock}; }
+  platform::Services services() {
+    return {dialog, clipboard, messageBox, programStarter, clock, &snapshots};
+  }
   platform::QtWindow& qtWindow() { return static_cast<platform::QtWindow&>(form->window()); }
   QWidget& mainWindow() { return qtWindow().mainWindow(); }
   template <class T = QWidget>
@@ -52,6 +54,9 @@ class EditorFixture : public ::testing::Test {
   platform::QtProgramStarter programStarter;
   FixedClock clock;
   layout::LayoutEngine layoutEngine;  // each window under test starts with empty records
+  // The snapshots of unsaved text in a folder of the test's own, apart from its files.
+  QTemporaryDir dataDir;
+  platform::QtSnapshotStore snapshots{dataDir.filePath(QStringLiteral("recovery"))};
   std::unique_ptr<editor::frmM> form;
 };
 

@@ -1,0 +1,159 @@
+#include "PaneRecovery.h"
+
+#include <QDir>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace tavelin::editor {
+
+PaneRecovery::PaneRecovery(platform::SnapshotStore* store, platform::MessageBox& messageBox,
+                           std::vector<Pane> panes)
+    : store_(store), messageBox_(messageBox), panes_(std::move(panes)), kept_(panes_.size()) {
+  quiet_.setSingleShot(true);
+  QObject::connect(&quiet_, &QTimer::timeout, [this] { takeSnapshots(); });
+  if (store_)
+    store_->onDone([this](const std::optional<platform::PlatformFailure>& failure) {
+      if (failure)
+        reportOnce(*failure);
+      else
+        reported_ = false;
+    });
+}
+
+PaneRecovery::~PaneRecovery() {
+  if (!store_) return;
+  store_->onDone(nullptr);  // outcomes arriving after this have nobody left to tell
+  try {
+    store_->dropAll();
+  } catch (...) {
+    // Ending the program must not fail; what stays is offered at the next start.
+  }
+}
+
+void PaneRecovery::changed(std::size_t pane) {
+  if (!store_ || pane >= kept_.size()) return;
+  ++kept_[pane].changes;
+  schedule(true);
+}
+
+void PaneRecovery::schedule(bool restart) {
+  if (!waiting_.isValid()) waiting_.start();
+  // Typing that never pauses still gets a snapshot now and then: the timer keeps its time.
+  if (quiet_.isActive() && (!restart || waiting_.elapsed() >= kLongest.count())) return;
+  quiet_.start(kQuiet);
+}
+
+bool PaneRecovery::outdated(std::size_t i) const {
+  const Pane& pane = panes_[i];
+  const Kept& kept = kept_[i];
+  return !kept.kept || kept.changes != kept.keptChanges || kept.binding.file != pane.file ||
+         kept.binding.hasFile != (pane.hasFile == vbTrue) ||
+         kept.binding.format != pane.box.fileFormat();
+}
+
+void PaneRecovery::settle() {
+  if (!store_) return;
+  for (std::size_t i = 0; i < panes_.size(); ++i) {
+    Kept& kept = kept_[i];
+    if (panes_[i].dirty == vbFalse) {
+      if (kept.kept) {
+        store_->drop(panes_[i].key);
+        kept.kept = false;
+      }
+    } else if (outdated(i) && !quiet_.isActive()) {
+      schedule(false);
+    }
+  }
+}
+
+void PaneRecovery::takeSnapshots() {
+  if (!store_) return;
+  quiet_.stop();
+  waiting_.invalidate();
+  try {
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+      const Pane& pane = panes_[i];
+      if (pane.dirty == vbFalse || !outdated(i)) continue;
+      formats::PaneSnapshot snapshot;
+      snapshot.text = pane.box.text();
+      snapshot.file = pane.file;
+      snapshot.hasFile = pane.hasFile == vbTrue;
+      snapshot.format = pane.box.fileFormat();
+      store_->keep(pane.key, snapshot);
+      Kept& kept = kept_[i];
+      kept.kept = true;
+      kept.keptChanges = kept.changes;
+      snapshot.text.clear();
+      kept.binding = std::move(snapshot);
+    }
+  } catch (const platform::PlatformFailure& failure) {
+    reportOnce(failure);
+  }
+}
+
+namespace {
+
+QString placeOf(const platform::PlatformFailure& failure) {
+  return failure.file().isEmpty() ? QString() : u"“"_s + failure.file() + u"”"_s;
+}
+
+}  // namespace
+
+void PaneRecovery::reportOnce(const platform::PlatformFailure& failure) {
+  // Every later snapshot meets the same full disk or missing permission; one message says it.
+  if (reported_) return;
+  reported_ = true;
+  messageBox_.reportFailure(
+      u"未能保存用于意外退出后恢复的快照%1：%2\n程序若意外退出，尚未保存的"
+      u"内容将无法找回，请尽快保存。"_s.arg(placeOf(failure), failure.reason()),
+      u"Tavelin"_s);
+}
+
+QString PaneRecovery::question(const platform::SnapshotStore::LeftBehind& left) const {
+  QString lines;
+  for (const Pane& pane : panes_) {
+    const auto it = left.panes.find(pane.key);
+    if (it == left.panes.end()) continue;
+    const QString file =
+        it->second.hasFile ? QDir::toNativeSeparators(it->second.file) : u"未命名"_s;
+    lines += u"\n    "_s + pane.caption + u"（"_s + file + u"）"_s;
+  }
+  return u"Tavelin 上次没有正常退出，以下内容尚未保存：%1\n（记录于 %2）\n\n要恢复这些内容吗？"
+         u"选“否”将丢弃它们。"_s.arg(lines, QLocale().toString(left.taken, QLocale::ShortFormat));
+}
+
+void PaneRecovery::offer() {
+  if (!store_) return;
+  platform::SnapshotStore::LeftBehind left;
+  try {
+    left = store_->claimLeftBehind();
+  } catch (const platform::PlatformFailure& failure) {
+    // Nothing is removed: what could not be read stays for a later start.
+    messageBox_.reportFailure(
+        u"未能读取上次留下的未保存内容%1：%2"_s.arg(placeOf(failure), failure.reason()),
+        u"Tavelin"_s);
+    return;
+  }
+  if (left.empty()) return;
+  if (messageBox_.askYesNo(question(left), u"恢复未保存的内容"_s) == platform::MessageBox::Yes)
+    restore(left);
+  // Declined, the text is dropped on purpose; restored, it is kept anew before the old copy goes.
+  store_->discardLeftBehind();
+}
+
+void PaneRecovery::restore(const platform::SnapshotStore::LeftBehind& left) {
+  for (const Pane& pane : panes_) {
+    const auto it = left.panes.find(pane.key);
+    if (it == left.panes.end()) continue;
+    const formats::PaneSnapshot& snapshot = it->second;
+    pane.box.setText(snapshot.text);
+    pane.box.setFileFormat(snapshot.format);
+    pane.file = snapshot.hasFile ? snapshot.file : QString();
+    pane.hasFile = snapshot.hasFile ? vbTrue : vbFalse;
+    pane.markUnsaved();
+  }
+  takeSnapshots();
+}
+
+}  // namespace tavelin::editor

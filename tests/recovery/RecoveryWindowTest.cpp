@@ -1,0 +1,235 @@
+// The real window with a real store in a folder of the test's own: typed text is kept once typing
+// stops, a saved pane's snapshot goes, a normal exit leaves nothing; at start, what a program that
+// did not end normally left behind comes back into its panes, or goes when the user declines.
+#include <QElapsedTimer>
+
+#include "RecoveryTestSupport.h"
+#include "file_commands/FileCommandsFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tavelin::testing {
+namespace {
+
+using formats::PaneSnapshot;
+using platform::MessageBox;
+using platform::QtSnapshotStore;
+
+class RecoveryTest : public FileCommands {
+ protected:
+  QString root() { return snapshots.root(); }
+  QString kept(const char* pane) {
+    return snapshots.sessionFolder() + u'/' + QString::fromLatin1(pane) + u".snapshot"_s;
+  }
+  std::optional<PaneSnapshot> snapshotIn(const QString& path) {
+    return PaneSnapshot::fromBytes(bytesOf(path));
+  }
+
+  // Every write and removal of the window's store, from before the window starts.
+  QSignalSpy done{&snapshots, &QtSnapshotStore::done};
+};
+
+TEST_F(RecoveryTest, typedTextIsKeptOnceTypingStops) {
+  typeAtEnd(kCss, u"h1 { color: red }"_s);
+  QElapsedTimer sinceTyping;
+  sinceTyping.start();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(entriesUnder(root()), QStringList()) << "nothing is written while the user types";
+
+  ASSERT_TRUE(waitDone(done));
+  EXPECT_GE(sinceTyping.elapsed(), 1500) << "kept only once typing has stopped for a while";
+  EXPECT_TRUE(done[0][0].toBool());
+  const auto css = snapshotIn(kept("css"));
+  ASSERT_TRUE(css.has_value());
+  EXPECT_EQ(css->text, u"h1 { color: red }"_s);
+  EXPECT_FALSE(css->hasFile);
+  EXPECT_FALSE(QFileInfo::exists(kept("html"))) << "a clean pane has nothing to keep";
+  EXPECT_FALSE(QFileInfo::exists(kept("js")));
+}
+
+TEST_F(RecoveryTest, aSavedPaneLosesItsSnapshotAndTheOthersKeepTheirs) {
+  typeAtEnd(kHtml, u"<p>page</p>"_s);
+  typeAtEnd(kJs, u"let x;"_s);
+  ASSERT_TRUE(waitDone(done, 2));
+  ASSERT_TRUE(QFileInfo::exists(kept("html")));
+
+  dialog.answerFile(path(u"page.html"_s));
+  chooseMenu("mnuFileSave");
+  ASSERT_EQ(readFile(path(u"page.html"_s)), u"<p>page</p>"_s);
+  ASSERT_TRUE(waitDone(done, 3));
+  EXPECT_FALSE(QFileInfo::exists(kept("html")));
+  const auto js = snapshotIn(kept("js"));
+  ASSERT_TRUE(js.has_value());
+  EXPECT_EQ(js->text, u"let x;"_s);
+
+  // Typed into again, the saved pane is kept again, now with its file.
+  typeAtEnd(kHtml, u"!"_s);
+  ASSERT_TRUE(waitDone(done, 4));
+  const auto html = snapshotIn(kept("html"));
+  ASSERT_TRUE(html.has_value());
+  EXPECT_EQ(html->text, u"<p>page</p>!"_s);
+  EXPECT_EQ(html->file, path(u"page.html"_s));
+  EXPECT_TRUE(html->hasFile);
+}
+
+TEST_F(RecoveryTest, aNormalExitLeavesNothingBehind) {
+  typeAtEnd(kHtml, u"<p>discarded on purpose</p>"_s);
+  typeAtEnd(kCss, u"p {}"_s);
+  ASSERT_TRUE(waitDone(done, 2));
+  ASSERT_FALSE(entriesUnder(root()).isEmpty());
+
+  form.reset();
+  ASSERT_TRUE(waitDone(done, 3));
+  EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+}
+
+TEST_F(RecoveryTest, aSnapshotThatCannotBeWrittenIsReportedOnce) {
+  QFile blocker(root());  // where the folder should be, a file
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+
+  typeAtEnd(kHtml, u"<p>a</p>"_s);
+  ASSERT_TRUE(waitDone(done));
+  typeAtEnd(kHtml, u"<p>b</p>"_s);
+  ASSERT_TRUE(waitDone(done, 2));
+  EXPECT_FALSE(done[1][0].toBool());
+
+  ASSERT_EQ(messageBox.failures.size(), 1u) << "one message, however often it fails";
+  EXPECT_TRUE(messageBox.failures[0].text.contains(root()));
+  EXPECT_TRUE(messageBox.failures[0].text.contains(u"请尽快保存"_s));
+  EXPECT_EQ(pane(kHtml)->toPlainText(), u"<p>a</p><p>b</p>"_s) << "the text itself is untouched";
+  messageBox.failures.clear();
+}
+
+// The window as it starts after a program that did not end normally left an HTML pane bound to
+// a GB18030 file with CRLF lines and an untitled CSS pane behind.
+class RecoveryAtStart : public RecoveryTest {
+ protected:
+  explicit RecoveryAtStart(MessageBox::Answer answer) : answer_(answer) {}
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid() && dataDir.isValid());
+    writeFile(path(u"page.html"_s), "<p>on disk</p>");
+    html.text = u"<p>你好，未保存的页面</p>\n"_s;
+    html.file = path(u"page.html"_s);
+    html.hasFile = true;
+    html.format.encoding = "GB18030";
+    html.format.lineEnd = formats::TextFileFormat::LineEnd::CRLF;
+    css.text = u"p { color: red }"_s;
+    leaveBehind(root(), {{u"html"_s, html}, {u"css"_s, css}});
+    leftFolder = root() + u'/' + QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)[0];
+    messageBox.answer(answer_);
+    RecoveryTest::SetUp();
+  }
+
+  PaneSnapshot html, css;
+  QString leftFolder;
+
+ private:
+  MessageBox::Answer answer_;
+};
+
+class RestoredAtStart : public RecoveryAtStart {
+ protected:
+  RestoredAtStart() : RecoveryAtStart(MessageBox::Yes) {}
+};
+
+class DeclinedAtStart : public RecoveryAtStart {
+ protected:
+  DeclinedAtStart() : RecoveryAtStart(MessageBox::No) {}
+};
+
+TEST_F(RestoredAtStart, theQuestionNamesWhatWasLeftBehind) {
+  ASSERT_EQ(messageBox.questions.size(), 1u);
+  const auto& question = messageBox.questions[0];
+  EXPECT_EQ(question.title, u"恢复未保存的内容"_s);
+  EXPECT_TRUE(question.text.contains(u"HTML代码编辑区（"_s + path(u"page.html"_s) + u"）"_s))
+      << question.text.toStdString();
+  EXPECT_TRUE(question.text.contains(u"CSS代码编辑区（未命名）"_s));
+  EXPECT_FALSE(question.text.contains(u"JS代码编辑区"_s));
+}
+
+TEST_F(RestoredAtStart, eachPaneComesBackWithItsFileFormatAndUnsavedMark) {
+  const editor::frmM& f = *form;
+  EXPECT_EQ(pane(kHtml)->toPlainText(), html.text);
+  EXPECT_EQ(f.strHtmlFile, html.file);
+  EXPECT_EQ(f.blnHtmlHasFile, editor::vbTrue);
+  EXPECT_EQ(f.blnHtmlDirty, editor::vbTrue);
+  EXPECT_EQ(caption(kHtml), u"HTML代码编辑区(未保存)"_s);
+  EXPECT_TRUE(qtWindow().pane("RichTextBox1").fileFormat() == html.format);
+
+  EXPECT_EQ(pane(kCss)->toPlainText(), css.text);
+  EXPECT_EQ(f.strCssFile, QString());
+  EXPECT_EQ(f.blnCssHasFile, editor::vbFalse);
+  EXPECT_EQ(f.blnCssDirty, editor::vbTrue);
+  EXPECT_EQ(caption(kCss), u"CSS代码编辑区(未保存)"_s);
+  EXPECT_TRUE(qtWindow().pane("RichTextBox2").fileFormat() == formats::TextFileFormat());
+
+  EXPECT_EQ(pane(kJs)->toPlainText(), QString());
+  EXPECT_EQ(f.blnJsDirty, editor::vbFalse);
+  EXPECT_EQ(caption(kJs), u"JS代码编辑区"_s);
+  EXPECT_EQ(readFile(path(u"page.html"_s)), u"<p>on disk</p>"_s) << "restoring writes no file";
+}
+
+TEST_F(RestoredAtStart, theRestoredTextIsKeptAnewBeforeTheOldCopyGoes) {
+  ASSERT_TRUE(waitDone(done, 3));  // two panes kept, then the old folder removed
+  EXPECT_FALSE(QFileInfo::exists(leftFolder));
+  const auto keptHtml = snapshotIn(kept("html"));
+  const auto keptCss = snapshotIn(kept("css"));
+  ASSERT_TRUE(keptHtml && keptCss);
+  EXPECT_TRUE(*keptHtml == html);
+  EXPECT_TRUE(*keptCss == css);
+}
+
+TEST_F(RestoredAtStart, saveWritesTheRestoredPaneToItsOwnFileAndItsSnapshotGoes) {
+  ASSERT_TRUE(waitDone(done, 3));
+  chooseMenu("mnuFileSave");
+  EXPECT_TRUE(dialog.shown().empty()) << "bound to its file, Save asks for none";
+  EXPECT_NE(readFile(path(u"page.html"_s)), u"<p>on disk</p>"_s);
+  EXPECT_EQ(caption(kHtml), u"HTML代码编辑区"_s);
+  ASSERT_TRUE(waitDone(done, 4));
+  EXPECT_FALSE(QFileInfo::exists(kept("html")));
+  EXPECT_TRUE(QFileInfo::exists(kept("css")));
+}
+
+TEST_F(DeclinedAtStart, theTextIsDroppedAndThePanesStayEmpty) {
+  ASSERT_EQ(messageBox.questions.size(), 1u);
+  const EditorSnapshot now = snapshot();
+  EXPECT_EQ(now.texts, (QStringList{QString(), QString(), QString()}));
+  EXPECT_EQ(now.flags, (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(now.captions,
+            (QStringList{u"HTML代码编辑区"_s, u"CSS代码编辑区"_s, u"JS代码编辑区"_s}));
+
+  ASSERT_TRUE(waitDone(done));
+  EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+}
+
+// The data folder's recovery folder is a link: not the user's own folder, so nothing is read from
+// it or removed, and the window starts all the same.
+class UnusableFolderAtStart : public RecoveryTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dataDir.isValid());
+    elsewhere = dataDir.filePath(u"elsewhere"_s);
+    leaveBehind(elsewhere, {{u"html"_s, PaneSnapshot{u"<p>x</p>"_s, {}, false, {}}}});
+    before = entriesUnder(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, root()));
+    RecoveryTest::SetUp();
+  }
+  QString elsewhere;
+  QStringList before;
+};
+
+TEST_F(UnusableFolderAtStart, isReportedAndNothingIsOfferedOrRemoved) {
+  EXPECT_TRUE(messageBox.questions.empty());
+  ASSERT_EQ(messageBox.failures.size(), 1u);
+  EXPECT_TRUE(messageBox.failures[0].text.contains(u"未能读取上次留下的未保存内容“"_s + root()))
+      << messageBox.failures[0].text.toStdString();
+  EXPECT_EQ(entriesUnder(elsewhere), before);
+  EXPECT_EQ(pane(kHtml)->toPlainText(), QString());
+  messageBox.failures.clear();
+}
+
+}  // namespace
+}  // namespace tavelin::testing
