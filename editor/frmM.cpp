@@ -328,7 +328,7 @@ void frmM::showPanes() {
 // out of date already; stopping it keeps the engine from competing with the typing (a large page
 // takes seconds to load), and the next pause brings the page up to date.
 void frmM::paneTyped() {
-  if (mnuViewLive.checked() == false) return;
+  if (!mnuViewLive.checked()) return;
   WebBrowser1.stop();
   Timer2.setEnabled(true);
 }
