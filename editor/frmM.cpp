@@ -232,6 +232,25 @@ void frmM::mnuEditCut_Click() {
 
 void frmM::mnuEditPaste_Click() { RichTextBox1.setSelText(services_.clipboard.text()); }
 
+// Find and replace work in the pane the user sees, unlike the other edit commands.
+frmM::Pane& frmM::shownPane() {
+  for (auto& pane : panes_)
+    if (pane->box.heightTwips() > 0) return *pane;
+  return *panes_[0];
+}
+
+void frmM::mnuEditFind_Click() {
+  window_->findReplace().showFor(shownPane().box, platform::FindReplace::Page::Find);
+}
+
+void frmM::mnuEditReplace_Click() {
+  window_->findReplace().showFor(shownPane().box, platform::FindReplace::Page::Replace);
+}
+
+void frmM::mnuEditGoTo_Click() {
+  window_->findReplace().showFor(shownPane().box, platform::FindReplace::Page::GoToLine);
+}
+
 void frmM::mnuTxtBold_Click() { RichTextBox1.setSelBold(!RichTextBox1.selBold()); }
 void frmM::mnuTxtItalic_Click() { RichTextBox1.setSelItalic(!RichTextBox1.selItalic()); }
 void frmM::mnuTxtUnderline_Click() { RichTextBox1.setSelUnderline(!RichTextBox1.selUnderline()); }
@@ -395,6 +414,9 @@ void frmM::bindEvents() {
       {"mnuEditCut", Event::Click, &frmM::mnuEditCut_Click},
       {"mnuEditCopy", Event::Click, &frmM::mnuEditCopy_Click},
       {"mnuEditPaste", Event::Click, &frmM::mnuEditPaste_Click},
+      {"mnuEditFind", Event::Click, &frmM::mnuEditFind_Click},
+      {"mnuEditReplace", Event::Click, &frmM::mnuEditReplace_Click},
+      {"mnuEditGoTo", Event::Click, &frmM::mnuEditGoTo_Click},
       {"mnuViewToolbar", Event::Click, &frmM::mnuViewToolbar_Click},
       {"mnuViewLive", Event::Click, &frmM::mnuViewLive_Click},
       {"mnuTxtFont", Event::Click, &frmM::mnuTxtFont_Click},

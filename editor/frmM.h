@@ -74,6 +74,9 @@ class frmM {
   void mnuEditCut_Click();
   void mnuEditCopy_Click();
   void mnuEditPaste_Click();
+  void mnuEditFind_Click();
+  void mnuEditReplace_Click();
+  void mnuEditGoTo_Click();
   void mnuTxtFont_Click();
   void mnuTxtColor_Click();
   void mnuTxtBold_Click();
@@ -101,6 +104,8 @@ class frmM {
   void guarded(const std::function<void()>& command);
   void markChanged(Pane& pane);
   void switchTo(Pane& pane);
+  // The pane the user sees: the first with a height, the HTML pane lying in front.
+  Pane& shownPane();
   void save(Pane& pane);
   void saveAs(Pane& pane);
   void showPanes();

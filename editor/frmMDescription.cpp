@@ -10,6 +10,7 @@ using platform::ControlKind;
 using platform::ControlRow;
 using platform::MenuRow;
 using platform::ScrollBars;
+using platform::Syntax;
 using platform::ToolbarButtonRow;
 using Style = platform::ButtonStyle;
 
@@ -39,13 +40,16 @@ const ControlRow kControls[] = {
      .locked = true},
     {.name = "RichTextBox1", .kind = ControlKind::RichTextBox, .container = nullptr,
      .left = 0, .top = 720, .width = 7215, .height = 9375, .tabIndex = 1,
-     .backColor = kWindowBackground, .scrollBars = ScrollBars::Both},
+     .backColor = kWindowBackground, .scrollBars = ScrollBars::Both,
+     .syntax = Syntax::Html},
     {.name = "RichTextBox2", .kind = ControlKind::RichTextBox, .container = nullptr,
      .left = 0, .top = 720, .width = 7215, .height = 9375, .tabIndex = 10,
-     .backColor = kWindowBackground, .scrollBars = ScrollBars::Vertical},
+     .backColor = kWindowBackground, .scrollBars = ScrollBars::Vertical,
+     .syntax = Syntax::Css},
     {.name = "RichTextBox3", .kind = ControlKind::RichTextBox, .container = nullptr,
      .left = 0, .top = 720, .width = 7215, .height = 9375, .tabIndex = 11,
-     .backColor = kWindowBackground, .scrollBars = ScrollBars::Vertical},
+     .backColor = kWindowBackground, .scrollBars = ScrollBars::Vertical,
+     .syntax = Syntax::JavaScript},
     {.name = "Label5", .kind = ControlKind::Label, .container = nullptr,
      .left = 4920, .top = 480, .width = 2175, .height = 255, .tabIndex = 9,
      .caption = "JS代码编辑区", .backColor = kButtonFace, .toolTip = kSaveTip},
@@ -75,6 +79,10 @@ const MenuRow kMenus[] = {
     {"mnuEditCut", "mnuEdit", "剪贴(&T)"},
     {"mnuEditCopy", "mnuEdit", "复制(&C)"},
     {"mnuEditPaste", "mnuEdit", "粘贴(&P)"},
+    {"mnuEditBar0", "mnuEdit", "-"},
+    {"mnuEditFind", "mnuEdit", "查找(F)...", "Ctrl+F"},
+    {"mnuEditReplace", "mnuEdit", "替换(R)...", "Ctrl+H"},
+    {"mnuEditGoTo", "mnuEdit", "转到行(G)...", "Ctrl+G"},
     {"mnuView", nullptr, "视图(&V)"},
     {"mnuViewToolbar", "mnuView", "工具栏(&T)", nullptr, Check::On},
     {"mnuViewLive", "mnuView", "实时预览(&L)", nullptr, Check::Off},

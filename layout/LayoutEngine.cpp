@@ -132,13 +132,12 @@ std::int32_t LayoutEngine::recordedFormIndex(LayoutForm& form) {
   return found >= 0 ? found : AddForm(form);
 }
 
+// An empty registry answers without asking the form its name, so a form whose name cannot be read
+// still gets recorded (and fails there).
 std::int32_t LayoutEngine::FindForm(const LayoutForm& form) const {
   if (formRecords_.empty()) return -1;
-  const std::string name = form.Name();
-  for (std::size_t i = 0; i < formRecords_.size(); ++i) {
-    if (formRecords_[i].Name == name) return static_cast<std::int32_t>(i);
-  }
-  return -1;
+  const auto found = firstFormRecord_.find(form.Name());
+  return found == firstFormRecord_.end() ? -1 : found->second;
 }
 
 std::int32_t LayoutEngine::AddForm(LayoutForm& form) {
@@ -155,6 +154,7 @@ std::int32_t LayoutEngine::AddForm(LayoutForm& form) {
   const std::string formName = record.Name;
   // From here on the form counts as recorded, before any of its controls is.
   const std::int32_t index = append(formRecords_, std::move(record));
+  firstFormRecord_.try_emplace(formName, index);
 
   for (std::size_t i = 0; i < form.controlCount(); ++i) {
     LayoutControl& control = form.control(i);
@@ -167,18 +167,27 @@ std::int32_t LayoutEngine::AddForm(LayoutForm& form) {
   return index;
 }
 
+// The control is asked only what a scan of the records in order would ask it: its Name only when
+// some record belongs to the form, its Index only when some record has its name. A failure of
+// either therefore reaches the caller exactly when the scan's would.
 std::int32_t LayoutEngine::FindControl(const LayoutControl& control,
                                        const std::string& formName) const {
-  for (std::size_t i = 0; i < controlRecords_.size(); ++i) {
-    const GeometryRecord& record = controlRecords_[i];
-    if (record.FormName != formName) continue;
-    if (record.Name != control.Name()) continue;
-    // A control outside a control array has no Index; it matches the first record by name.
-    if (test([&] { return control.Index() == record.Index; })) {
-      return static_cast<std::int32_t>(i);
-    }
-  }
-  return -1;
+  const auto form = controlIndex_.find(formName);
+  if (form == controlIndex_.end()) return -1;
+  const auto named = form->second.find(control.Name());
+  if (named == form->second.end()) return -1;
+  const FirstRecords& first = named->second;
+  std::int32_t index = 0;
+  // A control outside a control array has no Index; it matches the first record by name.
+  if (!step([&] { index = control.Index(); })) return first.any;
+  const auto element = first.byIndex.find(index);
+  return element == first.byIndex.end() ? -1 : element->second;
+}
+
+void LayoutEngine::indexControl(const GeometryRecord& record, std::int32_t position) {
+  FirstRecords& first = controlIndex_[record.FormName][record.Name];
+  if (first.any < 0) first.any = position;
+  first.byIndex.try_emplace(record.Index, position);
 }
 
 std::int32_t LayoutEngine::AddControl(LayoutControl& control, const std::string& formName) {
@@ -198,7 +207,9 @@ std::int32_t LayoutEngine::AddControl(LayoutControl& control, const std::string&
     step([&] { record.Width = nearest(control.Width()); });
   }
   step([&] { control.SetIntegralHeight(false); });
-  return append(controlRecords_, std::move(record));
+  const std::int32_t position = append(controlRecords_, record);
+  indexControl(controlRecords_.back(), position);
+  return position;
 }
 
 std::int32_t LayoutEngine::ActualPos(std::int32_t x) { return x >= 0 ? x : x + HiddenOffset; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/GeometryRecord.h"
@@ -20,8 +21,9 @@ inline constexpr std::int32_t HiddenOffset = 75000;
 // resize stays the reference.
 //
 // Forms and controls are identified by name (controls of a control array by Index too), compared
-// exactly. Lookups are linear scans in order of addition and nothing is cached, so two forms with
-// the same name share the first one's records.
+// exactly; a lookup gives the first record added under its key, so two forms with the same name
+// share the first one's records. Lookups go through an index kept beside the registries, so a
+// pass costs the same per control however many controls there are.
 //
 // Failures: ResizeControl and AddControl work in steps; a step whose operation fails is dropped
 // whole and the engine goes on with the next one, and a test that fails counts as yes. The other
@@ -67,8 +69,20 @@ class LayoutEngine {
   void resizeBox(LayoutControl& control, const GeometryRecord& record, std::int32_t percentHeight,
                  std::int32_t percentWidth);
 
+  void indexControl(const GeometryRecord& record, std::int32_t position);
+
+  // The first control record for a name under one form: the one a control outside a control
+  // array matches, and the first for each Index, the one an element of an array matches.
+  struct FirstRecords {
+    std::int32_t any = -1;
+    std::unordered_map<std::int32_t, std::int32_t> byIndex;
+  };
+
   std::vector<GeometryRecord> formRecords_;
   std::vector<GeometryRecord> controlRecords_;
+  std::unordered_map<std::string, std::int32_t> firstFormRecord_;
+  // form name -> control name -> first records
+  std::unordered_map<std::string, std::unordered_map<std::string, FirstRecords>> controlIndex_;
 };
 
 // The program's one engine; its records live as long as the process.

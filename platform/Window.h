@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Controls.h"
+#include "FindReplace.h"
 #include "RichTextPane.h"
 #include "WindowDescription.h"
 
@@ -33,6 +34,8 @@ class Window {
   virtual TextField& textField(std::string_view name) = 0;
   virtual BrowserView& browser(std::string_view name) = 0;
   virtual Timer& timer(std::string_view name) = 0;
+  // The find, replace and go-to-line dialog, made when first asked for.
+  virtual FindReplace& findReplace() = 0;
 
   // Every event reaches exactly one handler. Menu items and buttons raise Click.
   virtual void on(std::string_view control, Event event, std::function<void()> handler) = 0;

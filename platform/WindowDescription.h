@@ -24,6 +24,9 @@ enum class ControlKind {
 
 enum class ScrollBars { None, Horizontal, Vertical, Both };
 
+// The language a code pane holds, which it colours.
+enum class Syntax { None, Html, Css, JavaScript };
+
 inline constexpr int kNoGeometry = -1;
 inline constexpr std::uint32_t kDefaultColor = 0xFFFFFFFFu;
 
@@ -38,9 +41,10 @@ struct ControlRow {
   const char* toolTip = nullptr;
   const Picture* cursor = nullptr;
   ScrollBars scrollBars = ScrollBars::None;
-  int interval = 0;     // timers, milliseconds
-  bool enabled = true;  // timers: ticking from the moment the window is shown
-  bool locked = false;  // text fields the user reads but does not type into
+  int interval = 0;              // timers, milliseconds
+  bool enabled = true;           // timers: ticking from the moment the window is shown
+  bool locked = false;           // text fields the user reads but does not type into
+  Syntax syntax = Syntax::None;  // code panes
 };
 
 enum class Check { None, Off, On };

@@ -1,5 +1,5 @@
-// One resize pass of the layout engine over forms of growing size. Every control is looked up by a
-// linear scan of the records, so a pass is expected to grow with the square of the control count.
+// One resize pass of the layout engine over forms of growing size. Records are found through the
+// engine's index, so a pass should grow with the control count; the fitted complexity shows it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -87,7 +87,7 @@ BENCHMARK(BM_ResizePass)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oNSquared);
+    ->Complexity(benchmark::oN);
 
 // The first resize of a form: it records the form and every control, then moves them.
 void BM_FirstPass(benchmark::State& state) {
@@ -105,7 +105,7 @@ BENCHMARK(BM_FirstPass)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oNSquared);
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
-// Open and Save of a 10 MB page through the pane's own loadFile and saveFile, including the paint
-// that shows the opened page. QPlainTextEdit and the stock QTextEdit open the same file in the same
-// run for scale: neither keeps an undo step for the text it replaced, which the pane does.
+// Open and Save of a page through the pane's own loadFile and saveFile, the pane set up as the
+// window sets it up (syntax colouring on), until the opened page is painted: what "ready" means,
+// since nothing of the page is left to lay out in the background. QPlainTextEdit and the stock
+// QTextEdit open the same file in the same run for scale: neither keeps an undo step for the text
+// it replaced, which the pane does. Sizes: 1, 10, 50 and 100 MB for Open, 10 MB for the rest.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,38 +23,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using tavelin::bench::makeHtmlPage;
+using tavelin::bench::pageFile;
 using tavelin::bench::paneFont;
 using tavelin::bench::settle;
 using tavelin::bench::showAsPane;
 using tavelin::platform::RichTextEdit;
 
+constexpr qsizetype kMb = 1 << 20;
 constexpr qsizetype kTenMb = 10 << 20;
-
-// One page on disk for the whole run.
-const QString& pageFile() {
-  static QTemporaryDir dir;
-  static const QString path = [] {
-    const QString file = dir.filePath(u"page.html"_s);
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(makeHtmlPage(kTenMb).toUtf8()) < 0)
-      qFatal("cannot write the benchmark page");
-    return file;
-  }();
-  return path;
-}
 
 QString scratchFile() {
   static QTemporaryDir dir;
   return dir.filePath(u"saved.html"_s);
 }
 
-std::unique_ptr<RichTextEdit> shownPane() {
-  auto pane = std::make_unique<RichTextEdit>();
-  pane->setPaneFont(paneFont());
-  pane->switchWordWrapOff();
-  showAsPane(*pane);
-  return pane;
-}
+std::unique_ptr<RichTextEdit> shownPane() { return tavelin::bench::programPane(); }
 
 void shown(QWidget& viewport) {
   QApplication::processEvents();
@@ -61,7 +46,7 @@ void shown(QWidget& viewport) {
 
 // Into an empty pane, as after starting the program.
 void paneOpen(benchmark::State& state) {
-  const QString& file = pageFile();
+  const QString& file = pageFile(state.range(0) * kMb);
   for (auto _ : state) {
     state.PauseTiming();
     auto pane = shownPane();
@@ -77,7 +62,7 @@ void paneOpen(benchmark::State& state) {
 
 // Over the same page already open: the old text goes into the undo step.
 void paneOpenOverPage(benchmark::State& state) {
-  const QString& file = pageFile();
+  const QString& file = pageFile(kTenMb);
   auto pane = shownPane();
   pane->loadFile(file);
   settle();
@@ -89,7 +74,7 @@ void paneOpenOverPage(benchmark::State& state) {
 
 // Undo of an Open over a page: the page before comes back.
 void paneUndoOpen(benchmark::State& state) {
-  const QString& file = pageFile();
+  const QString& file = pageFile(kTenMb);
   auto pane = shownPane();
   pane->loadFile(file);
   for (auto _ : state) {
@@ -137,7 +122,7 @@ void paneFormattedFill(benchmark::State& state) {
 // QTextEdit without an undo step.
 template <class Edit, auto NoWrap>
 void stockWidgetOpen(benchmark::State& state) {
-  const QString& file = pageFile();
+  const QString& file = pageFile(state.range(0) * kMb);
   for (auto _ : state) {
     state.PauseTiming();
     auto edit = std::make_unique<Edit>();
@@ -165,7 +150,7 @@ void stockOpen(benchmark::State& state) { stockWidgetOpen<QTextEdit, QTextEdit::
 
 void paneSave(benchmark::State& state) {
   auto pane = shownPane();
-  pane->loadFile(pageFile());
+  pane->loadFile(pageFile(kTenMb));
   settle();
   const QString target = scratchFile();
   for (auto _ : state) pane->saveFile(target, tavelin::platform::RichTextPane::PlainText);
@@ -187,12 +172,23 @@ void runs(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 }
 
-BENCHMARK(paneOpen)->Apply(runs);
+// Pane and QPlainTextEdit side by side at each size, so each pair is measured under the same load.
+void sizes(benchmark::internal::Benchmark* b) {
+  runs(b);
+  b->ArgName("MB");
+}
+BENCHMARK(paneOpen)->Apply(sizes)->Arg(1);
+BENCHMARK(plainOpen)->Apply(sizes)->Arg(1);
+BENCHMARK(paneOpen)->Apply(sizes)->Arg(10);
+BENCHMARK(plainOpen)->Apply(sizes)->Arg(10);
+BENCHMARK(paneOpen)->Apply(sizes)->Arg(50);
+BENCHMARK(plainOpen)->Apply(sizes)->Arg(50);
+BENCHMARK(paneOpen)->Apply(sizes)->Arg(100);
+BENCHMARK(plainOpen)->Apply(sizes)->Arg(100);
+BENCHMARK(stockOpen)->Apply(sizes)->Arg(10);
 BENCHMARK(paneOpenOverPage)->Apply(runs);
 BENCHMARK(paneUndoOpen)->Apply(runs);
 BENCHMARK(paneFormattedFill)->Apply(runs);
-BENCHMARK(plainOpen)->Apply(runs);
-BENCHMARK(stockOpen)->Apply(runs);
 BENCHMARK(paneSave)->Apply(runs);
 BENCHMARK(plainSave)->Apply(runs);
 

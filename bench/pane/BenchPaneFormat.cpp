@@ -23,10 +23,7 @@ constexpr int kSelectionStart = 400 * 1024;
 constexpr int kSelectionLength = 100 * 1024;
 
 std::unique_ptr<RichTextEdit> pageInPane() {
-  auto pane = std::make_unique<RichTextEdit>();
-  pane->setPaneFont(paneFont());
-  pane->switchWordWrapOff();
-  showAsPane(*pane);
+  auto pane = tavelin::bench::programPane();
   pane->setText(makeHtmlPage(kOneMb));
   settle();
   return pane;

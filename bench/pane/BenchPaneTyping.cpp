@@ -1,13 +1,18 @@
 // One key press at the start and at the end of a large page, through the whole path a keystroke
-// takes: the key event, the change handling, the layout and a paint of the viewport. The stock
-// QTextEdit and QPlainTextEdit run beside the pane to show what the pane's binding adds.
+// takes: the key event, the change handling, layout, colouring and a paint of the viewport. The
+// pane is set up as the window sets it up (syntax colouring on) and takes the page through Open;
+// QPlainTextEdit takes it through setPlainText. Each is measured right after the page arrived and
+// after every paragraph has been laid out (as once every line has been shown). Counters: the
+// slowest key of the run, and how long moving the caret there took (Ctrl+Home or Ctrl+End, with
+// the paint that shows it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <map>
 #include <memory>
 
 #include "PaneBenchSupport.h"
@@ -18,79 +23,65 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using tavelin::bench::finishLayout;
-using tavelin::bench::makeHtmlPage;
+using tavelin::bench::pageFile;
 using tavelin::bench::paneFont;
 using tavelin::bench::showAsPane;
 using tavelin::bench::typeKey;
 
-const QString& page(qsizetype bytes) {
-  static std::map<qsizetype, QString> pages;
-  auto it = pages.find(bytes);
-  if (it == pages.end()) it = pages.emplace(bytes, makeHtmlPage(bytes)).first;
-  return it->second;
-}
-
 enum class Where { Start, End };
+enum class When { AfterOpen, AfterLayout };
 
 template <class Edit>
-void placeCaret(Edit& edit, Where where) {
+void typeInto(benchmark::State& state, Edit& edit, Where where, When when) {
+  if (when == When::AfterLayout) finishLayout(*edit.document());
+  QElapsedTimer clock;
+  clock.start();
   edit.moveCursor(where == Where::Start ? QTextCursor::Start : QTextCursor::End);
   edit.ensureCursorVisible();
-  tavelin::bench::settle();
-}
-
-template <class Edit>
-void typeInto(benchmark::State& state, Edit& edit, Where where) {
-  placeCaret(edit, where);
-  finishLayout(*edit.document());
+  QApplication::processEvents();
   edit.viewport()->repaint();
-  for (auto _ : state) typeKey(edit, *edit.viewport(), Qt::Key_A, u"a"_s);
+  state.counters["caret_there_ms"] = double(clock.nsecsElapsed()) / 1e6;
+  tavelin::bench::settle();
+  double slowest = 0;
+  for (auto _ : state) {
+    clock.start();
+    typeKey(edit, *edit.viewport(), Qt::Key_A, u"a"_s);
+    slowest = qMax(slowest, double(clock.nsecsElapsed()) / 1e6);
+  }
+  state.counters["slowest_key_ms"] = slowest;
 }
 
-void paneTyping(benchmark::State& state, Where where) {
-  tavelin::platform::RichTextEdit pane;
-  pane.setPaneFont(paneFont());
-  pane.switchWordWrapOff();
+void paneKey(benchmark::State& state, Where where, When when) {
+  auto pane = tavelin::bench::programPane();
   int changes = 0;
-  pane.onChange([&] { ++changes; });
-  showAsPane(pane);
-  pane.setText(page(state.range(0)));
-  typeInto(state, pane, where);
+  pane->onChange([&] { ++changes; });
+  pane->loadFile(pageFile(state.range(0) << 20));
+  typeInto(state, *pane, where, when);
   state.counters["changes"] = changes;
 }
 
-void stockTyping(benchmark::State& state, Where where) {
-  QTextEdit edit;
-  edit.setFont(paneFont());
-  edit.document()->setDefaultFont(paneFont());
-  edit.setLineWrapMode(QTextEdit::NoWrap);
-  edit.setAcceptRichText(false);
-  showAsPane(edit);
-  edit.setPlainText(page(state.range(0)));
-  typeInto(state, edit, where);
-}
-
-void plainTyping(benchmark::State& state, Where where) {
+void plainKey(benchmark::State& state, Where where, When when) {
   QPlainTextEdit edit;
   edit.setFont(paneFont());
   edit.setLineWrapMode(QPlainTextEdit::NoWrap);
   showAsPane(edit);
-  edit.setPlainText(page(state.range(0)));
-  typeInto(state, edit, where);
+  QFile in(pageFile(state.range(0) << 20));
+  if (!in.open(QIODevice::ReadOnly)) state.SkipWithError("cannot read the page");
+  edit.setPlainText(QString::fromUtf8(in.readAll()));
+  typeInto(state, edit, where, when);
 }
-
-constexpr qsizetype kOneMb = 1 << 20;
-constexpr qsizetype kTenMb = 10 << 20;
 
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(kOneMb)->Arg(kTenMb)->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->Arg(1)->Arg(10)->ArgName("MB")->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK_CAPTURE(paneTyping, start, Where::Start)->Apply(sizes);
-BENCHMARK_CAPTURE(paneTyping, end, Where::End)->Apply(sizes);
-BENCHMARK_CAPTURE(stockTyping, start, Where::Start)->Apply(sizes);
-BENCHMARK_CAPTURE(stockTyping, end, Where::End)->Apply(sizes);
-BENCHMARK_CAPTURE(plainTyping, start, Where::Start)->Apply(sizes);
-BENCHMARK_CAPTURE(plainTyping, end, Where::End)->Apply(sizes);
+BENCHMARK_CAPTURE(paneKey, start_after_open, Where::Start, When::AfterOpen)->Apply(sizes);
+BENCHMARK_CAPTURE(plainKey, start_after_open, Where::Start, When::AfterOpen)->Apply(sizes);
+BENCHMARK_CAPTURE(paneKey, end_after_open, Where::End, When::AfterOpen)->Apply(sizes);
+BENCHMARK_CAPTURE(plainKey, end_after_open, Where::End, When::AfterOpen)->Apply(sizes);
+BENCHMARK_CAPTURE(paneKey, start_after_layout, Where::Start, When::AfterLayout)->Apply(sizes);
+BENCHMARK_CAPTURE(plainKey, start_after_layout, Where::Start, When::AfterLayout)->Apply(sizes);
+BENCHMARK_CAPTURE(paneKey, end_after_layout, Where::End, When::AfterLayout)->Apply(sizes);
+BENCHMARK_CAPTURE(plainKey, end_after_layout, Where::End, When::AfterLayout)->Apply(sizes);
 
 }  // namespace

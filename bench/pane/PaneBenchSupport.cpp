@@ -2,13 +2,20 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string_view>
 
+#include "QtWindow.h"
+#include "RichTextEdit.h"
 #include "UnwrappedDocumentLayout.h"
+#include "frmMDescription.h"
 
 using namespace Qt::StringLiterals;
 
@@ -84,13 +91,16 @@ QString makeHtmlPage(qsizetype bytes) {
   return page;
 }
 
-QFont paneFont() {
-  QFont font;
-  font.setFamilies({u"微软雅黑"_s, u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s,
-                    u"WenQuanYi Micro Hei"_s, u"Droid Sans Fallback"_s});
-  font.setPointSize(12);
-  font.setWeight(QFont::Normal);
-  return font;
+QFont paneFont() { return platform::paneFontOf(editor::frmMDescription().paneFont); }
+
+std::unique_ptr<platform::RichTextEdit> programPane() {
+  auto pane = std::make_unique<platform::RichTextEdit>();
+  pane->setPaneFont(paneFont());
+  for (const platform::ControlRow& row : editor::frmMDescription().controls)
+    if (std::string_view(row.name) == "RichTextBox1") pane->setSyntax(row.syntax);
+  pane->switchWordWrapOff();
+  showAsPane(*pane);
+  return pane;
 }
 
 void showAsPane(QWidget& widget) {
@@ -119,6 +129,18 @@ void settle() {
 }  // namespace tavelin::bench
 
 namespace tavelin::bench {
+
+const QString& pageFile(qsizetype bytes) {
+  static QTemporaryDir dir;
+  static std::map<qsizetype, QString> files;
+  auto it = files.find(bytes);
+  if (it != files.end()) return it->second;
+  const QString file = dir.filePath(u"page%1.html"_s.arg(bytes));
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(makeHtmlPage(bytes).toUtf8()) < 0)
+    qFatal("cannot write the benchmark page");
+  return files.emplace(bytes, file).first->second;
+}
 
 void finishLayout(QTextDocument& document) {
   if (auto* unwrapped = qobject_cast<platform::UnwrappedDocumentLayout*>(document.documentLayout()))

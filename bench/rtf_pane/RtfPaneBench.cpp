@@ -1,18 +1,17 @@
-// Reading a 5 MB RTF file into the code pane: the reader and the pane's document together, as Open
-// does it. Prints the time of each of five loads and the process's peak resident memory.
-#include <sys/resource.h>
-#include <unistd.h>
+// Reading a 5 MB RTF file into the code pane as Open does it, the pane set up as the window sets
+// it up (the description's font, word wrap off, shown at its size): the reader alone, the reader's
+// document into a bare QTextDocument, the whole Open, and for scale the same text as plain text
+// into a QPlainTextEdit set up alike.
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <algorithm>
-#include <cstdio>
 #include <string>
-#include <vector>
 
+#include "PaneBenchSupport.h"
 #include "RichTextEdit.h"
 #include "RtfIntoDocument.h"
 #include "formats/rtf/RtfDocument.h"
@@ -34,49 +33,93 @@ QByteArray fiveMegabytesOfRtf() {
   return QByteArray::fromStdString(rtf);
 }
 
+const QByteArray& rtfBytes() {
+  static const QByteArray bytes = fiveMegabytesOfRtf();
+  return bytes;
+}
+
+const QString& rtfFile() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString file = dir.filePath(QStringLiteral("big.rtf"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(rtfBytes()) < 0)
+      qFatal("cannot write the benchmark file");
+    return file;
+  }();
+  return path;
+}
+
+tavelin::rtf::Document readDocument() {
+  return tavelin::rtf::readRtf(std::string_view(rtfBytes().constData(), size_t(rtfBytes().size())));
+}
+
+void rtfReaderAlone(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(readDocument());
+}
+
+void rtfIntoBareDocument(benchmark::State& state) {
+  const auto document = readDocument();
+  for (auto _ : state) {
+    QTextDocument plain;
+    QTextCursor cursor(&plain);
+    tavelin::platform::insertRtf(cursor, document, QTextCharFormat());
+  }
+}
+
+// Open of the RTF file in a pane set up as the program's, until the opened page is painted.
+void rtfOpenInPane(benchmark::State& state) {
+  const QString& file = rtfFile();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto pane = tavelin::bench::programPane();
+    state.ResumeTiming();
+    pane->loadFile(file);
+    QApplication::processEvents();
+    pane->viewport()->repaint();
+    state.PauseTiming();
+    pane.reset();
+    tavelin::bench::settle();
+    state.ResumeTiming();
+  }
+}
+
+// The same text, without its formats, into QPlainTextEdit set up alike.
+void plainTextIntoPlainTextEdit(benchmark::State& state) {
+  QTextDocument reference;
+  QTextCursor cursor(&reference);
+  tavelin::platform::insertRtf(cursor, readDocument(), QTextCharFormat());
+  const QString text = reference.toPlainText();
+  for (auto _ : state) {
+    state.PauseTiming();
+    QPlainTextEdit edit;
+    edit.setFont(tavelin::bench::paneFont());
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    tavelin::bench::showAsPane(edit);
+    state.ResumeTiming();
+    edit.setPlainText(text);
+    QApplication::processEvents();
+    edit.viewport()->repaint();
+  }
+}
+
+void runs(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+}
+
+BENCHMARK(rtfReaderAlone)->Apply(runs);
+BENCHMARK(rtfIntoBareDocument)->Apply(runs);
+BENCHMARK(rtfOpenInPane)->Apply(runs);
+BENCHMARK(plainTextIntoPlainTextEdit)->Apply(runs);
+
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("big.rtf"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return 1;
-  file.write(fiveMegabytesOfRtf());
-  file.close();
-
-  {
-    QElapsedTimer timer;
-    timer.start();
-    const QByteArray bytes = fiveMegabytesOfRtf();
-    const auto document =
-        tavelin::rtf::readRtf(std::string_view(bytes.constData(), size_t(bytes.size())));
-    std::printf("the reader alone: %.0f ms, %zu paragraphs\n", double(timer.nsecsElapsed()) / 1e6,
-                document.paragraphs.size());
-    timer.start();
-    QTextDocument plainDocument;
-    QTextCursor cursor(&plainDocument);
-    tavelin::platform::insertRtf(cursor, document, QTextCharFormat());
-    std::printf("into a document without a view: %.0f ms\n", double(timer.nsecsElapsed()) / 1e6);
-  }
-  tavelin::platform::RichTextEdit pane;
-  pane.resize(481, 625);
-  pane.show();
-  std::vector<double> times;
-  for (int i = 0; i < 5; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    pane.loadFile(path);
-    QApplication::processEvents();
-    times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    std::printf("load %d: %.0f ms\n", i + 1, times.back());
-  }
-  std::sort(times.begin(), times.end());
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("5 MB RTF into the pane: median %.0f ms; %d characters; peak resident %.0f MB\n",
-              times[times.size() / 2], pane.document()->characterCount(),
-              double(usage.ru_maxrss) / 1024.0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
   return 0;
 }

@@ -139,13 +139,18 @@ QtWindow::QtWindow(const WindowDescription& description)
 
 QtWindow::~QtWindow() { delete form_; }
 
+QFont paneFontOf(const PaneFont& description) {
+  QFont font;
+  QStringList families{text(description.family)};
+  for (const char* fallback : description.fallbacks) families << text(fallback);
+  font.setFamilies(families);
+  font.setPointSize(description.points);
+  font.setWeight(QFont::Normal);
+  return font;
+}
+
 void QtWindow::buildControls() {
-  QFont paneFont;
-  QStringList families{text(description_.paneFont.family)};
-  for (const char* fallback : description_.paneFont.fallbacks) families << text(fallback);
-  paneFont.setFamilies(families);
-  paneFont.setPointSize(description_.paneFont.points);
-  paneFont.setWeight(QFont::Normal);
+  const QFont paneFont = paneFontOf(description_.paneFont);
 
   for (const ControlRow& row : description_.controls) {
     const std::string name = row.name;
@@ -204,6 +209,7 @@ void QtWindow::buildControls() {
       case ControlKind::RichTextBox: {
         auto* pane = new RichTextEdit(parent);
         pane->setPaneFont(paneFont);
+        pane->setSyntax(row.syntax);
         pane->setHorizontalScrollBarPolicy(row.scrollBars == ScrollBars::Both ||
                                                    row.scrollBars == ScrollBars::Horizontal
                                                ? Qt::ScrollBarAsNeeded
@@ -396,6 +402,17 @@ Timer& QtWindow::timer(std::string_view name) {
   const auto it = timerBindings_.find(name);
   if (it == timerBindings_.end()) throw std::logic_error("the window has no timer " + keyOf(name));
   return *it->second;
+}
+
+FindReplace& QtWindow::findReplace() {
+  if (!findReplace_) {
+    findReplace_ = new FindReplaceDialog(form_, [this](RichTextPane& pane) -> RichTextEdit* {
+      for (const auto& [name, edit] : panes_)
+        if (static_cast<RichTextPane*>(edit) == &pane) return edit;
+      throw std::logic_error("the pane is not one of this window's");
+    });
+  }
+  return *findReplace_;
 }
 
 void QtWindow::on(std::string_view control, Event event, std::function<void()> handler) {

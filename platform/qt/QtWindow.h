@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FindReplaceDialog.h"
 #include "QtControls.h"
 #include "QtLayoutForm.h"
 #include "RichTextEdit.h"
@@ -16,6 +17,8 @@ class QPushButton;
 namespace tavelin::platform {
 
 QImage pictureImage(const Picture& picture);
+// The font the description gives the code panes, falling back to the families that show Chinese.
+QFont paneFontOf(const PaneFont& description);
 // A picture fitted into an image-list cell, its mask colour transparent, keeping its aspect.
 QPixmap imageListCell(const Picture& picture, int width, int height, std::uint32_t maskRgb);
 
@@ -34,6 +37,7 @@ class QtWindow : public Window {
   TextField& textField(std::string_view name) override;
   BrowserView& browser(std::string_view name) override;
   Timer& timer(std::string_view name) override;
+  FindReplace& findReplace() override;
   void on(std::string_view control, Event event, std::function<void()> handler) override;
   void onButtonClick(std::string_view toolbar,
                      std::function<void(const QString& key)> handler) override;
@@ -48,6 +52,8 @@ class QtWindow : public Window {
   const std::vector<QPixmap>& imageList() const { return imageList_; }
   QTimer* qtTimer(std::string_view name);
   BrowserWidget& browserWidget(std::string_view name);
+  // The find dialog once it has been made; nullptr before.
+  FindReplaceDialog* findReplaceDialog() const { return findReplace_; }
   // Keeps the docked toolbar at the top edge across the client width, at its own height.
   void dockToolbar();
 
@@ -85,6 +91,7 @@ class QtWindow : public Window {
   std::map<std::string, std::function<void(const QString&)>, std::less<>> buttonHandlers_;
   std::function<void()> resizeHandler_;
   std::unique_ptr<QtLayoutForm> layoutForm_;
+  FindReplaceDialog* findReplace_ = nullptr;
 };
 
 }  // namespace tavelin::platform

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AutoIndent.h"
 #include "PlatformFailure.h"
 #include "PrinterDevice.h"
 #include "RtfIntoDocument.h"
+#include "SyntaxColouring.h"
 #include "formats/TextFileDecoder.h"
 #include "formats/rtf/RtfDocument.h"
 
@@ -63,7 +65,9 @@ QString plainTextOf(const QTextDocument& document) {
 RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
   connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
-    if (!formatting_ && changed_) changed_();
+    // Colours shown over the text are not a change of it.
+    const bool redecorating = unwrapped_ && unwrapped_->isRedecorating();
+    if (!formatting_ && !redecorating && changed_) changed_();
   });
 }
 
@@ -103,6 +107,42 @@ void RichTextEdit::switchWordWrapOff() {
       verticalScrollBar()->setValue(int(std::lround(unwrapped_->blockTop(top) + anchorOffset_)));
   });
   updateAlignmentWidth();
+  installColouring();
+}
+
+void RichTextEdit::setSyntax(Syntax syntax) {
+  if (syntax == syntax_) return;
+  syntax_ = syntax;
+  installColouring();
+}
+
+void RichTextEdit::installColouring() {
+  if (!unwrapped_) return;
+  unwrapped_->setDecorator(nullptr);
+  delete colouring_;
+  lexers::Language language;
+  switch (syntax_) {
+    case Syntax::Html:
+      language = lexers::Language::Html;
+      break;
+    case Syntax::Css:
+      language = lexers::Language::Css;
+      break;
+    case Syntax::JavaScript:
+      language = lexers::Language::JavaScript;
+      break;
+    default:
+      return;
+  }
+  auto* colouring = new SyntaxColouring(document(), language, *unwrapped_);
+  connect(colouring, &SyntaxColouring::recoloured, viewport(), qOverload<>(&QWidget::update));
+  unwrapped_->setDecorator(colouring);
+  colouring_ = colouring;
+}
+
+void RichTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (insertIndentedParagraph(*this, *event)) return;
+  QTextEdit::keyPressEvent(event);
 }
 
 void RichTextEdit::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 
 #include "RichTextPane.h"
 #include "UnwrappedDocumentLayout.h"
+#include "WindowDescription.h"
 
 namespace tavelin::platform {
 
@@ -48,9 +49,12 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
 
   // The format typed and plain-loaded text appears in.
   void setPaneFont(const QFont& font);
+  // The language the pane colours once word wrap is off (the colours need its own layout).
+  void setSyntax(Syntax syntax);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Whether every character of the selection (or the caret's format) satisfies test.
@@ -61,12 +65,15 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   // character format; a reader of formatted files sets its own formats through it.
   void replaceContent(const std::function<void(QTextCursor&)>& fill);
   void updateAlignmentWidth();
+  void installColouring();
 
   std::function<void()> changed_;
   formats::TextFileFormat fileFormat_;
   bool formatting_ = false;
   QTextCharFormat paneFormat_;
   QPointer<UnwrappedDocumentLayout> unwrapped_;
+  Syntax syntax_ = Syntax::None;
+  QPointer<QObject> colouring_;
   // The paragraph at the top of the view while a background layout step moves paragraphs.
   int anchorPosition_ = -1;
   qreal anchorOffset_ = 0;

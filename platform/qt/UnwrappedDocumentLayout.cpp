@@ -1,6 +1,5 @@
 #include "UnwrappedDocumentLayout.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
@@ -12,30 +11,25 @@
 namespace tavelin::platform {
 namespace {
 
-// A paragraph's state lives in the paragraph: its height in pixels as the document's line count,
-// and its width in pixels as its user state, which is -1 while the height is only an estimate.
-// The document creates paragraphs with state -1, so a new paragraph always reads as estimated.
-constexpr int kEstimated = -1;
-
-// Changes that touch more paragraphs than this are laid out in background steps; fewer are laid
-// out at once, which is what typing, a small paste or a format on a few lines costs.
+// Changes that touch more paragraphs than this only estimate them; fewer are shaped at once,
+// which is what typing, a small paste or a format on a few lines costs.
 constexpr int kLaidAtOnce = 64;
-// How long one background step may keep the event loop from the user's keys.
-constexpr qint64 kStepMilliseconds = 8;
 // Removing or shortening the widest paragraph is followed by a search for the new widest one,
 // after a pause, so that a run of deletions is followed by one search only.
 constexpr int kWidestRescanDelayMs = 100;
 
-// How many painted paragraphs keep their glyphs: a few screens' worth.
-constexpr std::size_t kShapedParagraphs = 256;
+// How many painted paragraphs keep their glyphs (a few screens' worth), and how many paragraphs
+// laid out but not painted (for caret movement, say) keep their lines.
+constexpr std::size_t kPaintedKept = 256;
+constexpr std::size_t kLaidKept = 1024;
+// A paragraph this long keeps no glyphs even while shown: they would take hundreds of
+// megabytes for a file of one long line, and are shaped again for each paint instead.
+constexpr int kLongestCachedParagraph = 65536;
 
-// Lines are never broken; this width only keeps the line from being clipped.
-constexpr qreal kUnboundedLineWidth = qreal(INT_MAX);
+constexpr int kUncoloured = -1;
 
 // Everything below the given top, across the whole width.
 QRectF everythingFrom(qreal top) { return QRectF(0, top, qreal(INT_MAX), qreal(INT_MAX)); }
-
-bool isEstimated(const QTextBlock& block) { return block.userState() < 0; }
 
 qreal indentOf(const QTextDocument& document, const QTextBlockFormat& format) {
   return format.indent() * document.indentWidth();
@@ -60,21 +54,32 @@ HorizontalPlace placeOf(const QTextDocument& document, const QTextBlock& block,
   return HorizontalPlace::Left;
 }
 
+int rowsOf(const QTextBlock& block) {
+  const int characters = qMax(0, block.length() - 1);
+  return qMax(1, (characters + UnwrappedDocumentLayout::kRowCharacters - 1) /
+                     UnwrappedDocumentLayout::kRowCharacters);
+}
+
 }  // namespace
 
-// Sits in a paragraph whose glyphs are kept; the document deletes it with the paragraph, which
-// takes the paragraph off the layout's list.
-class UnwrappedDocumentLayout::ShapedMark : public QTextBlockUserData {
+// What the layout knows of a shaped paragraph. It lives in the paragraph, so the document deletes
+// it with the paragraph, which takes it off the layout's lists.
+class UnwrappedDocumentLayout::Mark : public QTextBlockUserData {
  public:
-  ShapedMark(UnwrappedDocumentLayout* owner, const QTextBlock& block)
+  Mark(const UnwrappedDocumentLayout* owner, const QTextBlock& block)
       : owner(owner), block(block) {}
-  ~ShapedMark() override {
-    if (owner) owner->forgetShaped(this);
+  ~Mark() override {
+    if (owner) const_cast<UnwrappedDocumentLayout*>(owner)->forget(this);
   }
 
-  UnwrappedDocumentLayout* owner;
+  const UnwrappedDocumentLayout* owner;
   QTextBlock block;
-  quint64 lastPainted = 0;
+  int width = 0;                // pixels, once shaped
+  bool estimated = true;        // the height in the paragraph, and the width, are only estimates
+  int colourKey = kUncoloured;  // the decorations its shape carries
+  Mark* previous = nullptr;
+  Mark* next = nullptr;
+  MarkList* list = nullptr;  // painted_, laid_, or none: its shape was given back
 };
 
 UnwrappedDocumentLayout::UnwrappedDocumentLayout(QTextDocument* document)
@@ -82,37 +87,122 @@ UnwrappedDocumentLayout::UnwrappedDocumentLayout(QTextDocument* document)
   // Tells QTextEdit that the content does not depend on the page width, so resizing the view
   // relays nothing out.
   setProperty("contentHasAlignment", false);
-  pendingTimer_.setSingleShot(true);
-  pendingTimer_.setInterval(0);
-  connect(&pendingTimer_, &QTimer::timeout, this, &UnwrappedDocumentLayout::layoutPendingSteps);
   widestTimer_.setSingleShot(true);
   widestTimer_.setInterval(kWidestRescanDelayMs);
   connect(&widestTimer_, &QTimer::timeout, this, [this] {
     rescanWidest();
     reportSizeChange();
   });
-  dropShapedTimer_.setSingleShot(true);
-  dropShapedTimer_.setInterval(0);
-  connect(&dropShapedTimer_, &QTimer::timeout, this, &UnwrappedDocumentLayout::dropOldestShaped);
-  const QFontMetricsF metrics(document->defaultFont());
-  estimatedHeight_ = qMax(1, qCeil(metrics.height() + qMax<qreal>(metrics.leading(), 0)));
+  dropTimer_.setSingleShot(true);
+  dropTimer_.setInterval(0);
+  connect(&dropTimer_, &QTimer::timeout, this, &UnwrappedDocumentLayout::dropOldShapes);
+  // An edit that ends without changing anything reaches no layout, but is over all the same.
+  connect(document, &QTextDocument::contentsChanged, this,
+          [this] { quietRevision_ = this->document()->revision(); });
+  measureFont();
   blockCount_ = document->blockCount();
+  quietRevision_ = document->revision();
 }
 
 UnwrappedDocumentLayout::~UnwrappedDocumentLayout() {
   // The marks stay in their paragraphs, which may outlive this layout.
-  for (ShapedMark* mark : shaped_) mark->owner = nullptr;
+  for (MarkList* list : {&painted_, &laid_}) {
+    for (Mark* mark = list->head; mark; mark = mark->next) mark->list = nullptr;
+    *list = MarkList{};
+  }
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+    if (Mark* mark = markOf(block)) mark->owner = nullptr;
+}
+
+void UnwrappedDocumentLayout::measureFont() {
+  const QFontMetricsF metrics(document()->defaultFont());
+  estimatedHeight_ = qMax(1, qCeil(metrics.height() + qMax<qreal>(metrics.leading(), 0)));
+  averageAdvance_ = qMax<qreal>(1, metrics.averageCharWidth());
+}
+
+// ---- Marks ----
+
+UnwrappedDocumentLayout::Mark* UnwrappedDocumentLayout::markOf(const QTextBlock& block) const {
+  return dynamic_cast<Mark*>(block.userData());
+}
+
+UnwrappedDocumentLayout::Mark& UnwrappedDocumentLayout::ensureMark(QTextBlock& block) const {
+  if (Mark* mark = markOf(block)) return *mark;
+  auto* mark = new Mark(this, block);
+  block.setUserData(mark);  // replaces (deletes) anything else kept there
+  return *mark;
+}
+
+void UnwrappedDocumentLayout::unlink(Mark* mark) const {
+  MarkList* list = mark->list;
+  if (!list) return;
+  (mark->previous ? mark->previous->next : list->head) = mark->next;
+  (mark->next ? mark->next->previous : list->tail) = mark->previous;
+  mark->previous = mark->next = nullptr;
+  mark->list = nullptr;
+  --list->size;
+}
+
+void UnwrappedDocumentLayout::pushFront(MarkList& list, Mark* mark) const {
+  unlink(mark);
+  mark->next = list.head;
+  (list.head ? list.head->previous : list.tail) = mark;
+  list.head = mark;
+  mark->list = &list;
+  ++list.size;
+}
+
+void UnwrappedDocumentLayout::forget(Mark* mark) { unlink(mark); }
+
+void UnwrappedDocumentLayout::keepPainted(QTextBlock& block) {
+  Mark& mark = ensureMark(block);
+  if (mark.list != &painted_ && block.length() <= kLongestCachedParagraph)
+    block.layout()->setCacheEnabled(true);
+  pushFront(painted_, &mark);
+}
+
+void UnwrappedDocumentLayout::dropShape(Mark* mark) const {
+  unlink(mark);
+  QTextLayout* layout = mark->block.layout();
+  layout->setCacheEnabled(false);
+  // For a paragraph's layout, a new text only clears the lines and frees the glyphs: the layout
+  // always reads its text from the paragraph.
+  layout->setText(QString());
+}
+
+void UnwrappedDocumentLayout::dropOldShapes() {
+  while (painted_.size > kPaintedKept) dropShape(painted_.tail);
+  while (laid_.size > kLaidKept) dropShape(laid_.tail);
 }
 
 // ---- Laying out one paragraph ----
 
-UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& block) const {
+UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& block,
+                                                                   Colour colour) const {
   QTextDocument& doc = *document();
   QTextLayout* layout = block.layout();
+  Mark& mark = ensureMark(block);
   const QTextBlockFormat format = block.blockFormat();
 
+  if (!decorator_ && !layout->formats().isEmpty()) {
+    layout->clearFormats();
+    redecorationPending_ = true;
+  }
+  if (decorator_) {
+    const int key = decorator_->decorationKey(block, colour == Colour::Always);
+    const QList<QTextLayout::FormatRange> decorations =
+        key >= 0 ? decorator_->decorations(block) : QList<QTextLayout::FormatRange>();
+    if (layout->formats() != decorations) {
+      layout->setFormats(decorations);
+      redecorationPending_ = true;
+    }
+    mark.colourKey = key;
+  }
+
   QTextOption option = doc.defaultTextOption();
-  option.setWrapMode(QTextOption::NoWrap);
+  // Lines break only after kRowCharacters characters (setNumColumns below): a row never gets
+  // wider than the toolkit can place glyphs in, and no ordinary line breaks at all.
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTextDirection(block.textDirection());
   option.setTabs(format.tabPositions());
   // Alignment is placed by alignLines, against the viewport's width rather than the line's.
@@ -126,7 +216,7 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
     QTextLine line = layout->createLine();
     if (!line.isValid()) break;
     line.setLeadingIncluded(true);
-    line.setLineWidth(kUnboundedLineWidth);
+    line.setNumColumns(kRowCharacters);
     const qreal x = first ? format.textIndent() : 0;
     line.setPosition(QPointF(x, y));
     y += line.height();
@@ -141,8 +231,11 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   const Laid laid{
       block.isVisible() ? qCeil(format.topMargin() + y + format.bottomMargin()) : 0,
       qCeil(format.leftMargin() + indentOf(doc, format) + right + format.rightMargin())};
-  block.setLineCount(laid.height);
-  block.setUserState(laid.width);
+  if (block.lineCount() != laid.height) block.setLineCount(laid.height);
+  mark.width = laid.width;
+  mark.estimated = false;
+  if (mark.list != &painted_) pushFront(laid_, &mark);
+  if (painted_.size > kPaintedKept || laid_.size > kLaidKept) dropTimer_.start();
   return laid;
 }
 
@@ -163,25 +256,32 @@ void UnwrappedDocumentLayout::alignLines(const QTextBlock& block, QTextLayout& l
   }
 }
 
-void UnwrappedDocumentLayout::ensureLaidOut(QTextBlock& block) const {
-  if (!isEstimated(block) && (block.layout()->lineCount() > 0 || !block.isVisible())) return;
+void UnwrappedDocumentLayout::ensureLaidOut(QTextBlock& block, Colour colour) const {
+  const Mark* mark = markOf(block);
+  const bool shaped = mark && !mark->estimated && mark->list != nullptr &&
+                      (block.layout()->lineCount() > 0 || !block.isVisible());
+  bool recolour = false;
+  if (shaped && decorator_ && colour == Colour::Always)
+    recolour = decorator_->decorationKey(block, true) != mark->colourKey;
+  if (shaped && !recolour) return;
   const int oldHeight = block.lineCount();
-  const int oldWidth = block.userState();
-  const Laid laid = layoutBlock(block);
+  const int oldWidth = widthOf(block);
+  const Laid laid = layoutBlock(block, colour);
   noteWidth(oldWidth, laid.width);
-  if (laid.height != oldHeight || laid.width > oldWidth) {
-    // Asked for while painting or hit-testing: tell the view about the new size afterwards.
-    if (!sizeCheckQueued_) {
-      sizeCheckQueued_ = true;
-      QMetaObject::invokeMethod(
-          const_cast<UnwrappedDocumentLayout*>(this),
-          [this] {
-            sizeCheckQueued_ = false;
-            reportSizeChange();
-          },
-          Qt::QueuedConnection);
-    }
-  }
+  // Asked for while painting or hit-testing: tell the view about the new size afterwards.
+  if (laid.height != oldHeight || laid.width != oldWidth) queueSizeCheck();
+}
+
+void UnwrappedDocumentLayout::queueSizeCheck() const {
+  if (sizeCheckQueued_) return;
+  sizeCheckQueued_ = true;
+  QMetaObject::invokeMethod(
+      const_cast<UnwrappedDocumentLayout*>(this),
+      [this] {
+        sizeCheckQueued_ = false;
+        reportSizeChange();
+      },
+      Qt::QueuedConnection);
 }
 
 void UnwrappedDocumentLayout::noteWidth(int oldWidth, int newWidth) const {
@@ -189,6 +289,33 @@ void UnwrappedDocumentLayout::noteWidth(int oldWidth, int newWidth) const {
     widest_ = newWidth;
   else if (oldWidth == widest_ && newWidth < oldWidth)
     widestStale_ = true;
+}
+
+int UnwrappedDocumentLayout::widthOf(const QTextBlock& block) const {
+  const Mark* mark = markOf(block);
+  return mark && !mark->estimated ? mark->width : estimatedWidth(block);
+}
+
+// The characters times the font's average advance, on one row at most.
+int UnwrappedDocumentLayout::estimatedWidth(const QTextBlock& block) const {
+  const int characters = qMin(qMax(0, block.length() - 1), kRowCharacters);
+  return qCeil(characters * averageAdvance_);
+}
+
+int UnwrappedDocumentLayout::estimatedHeight(const QTextBlock& block) const {
+  return block.isVisible() ? rowsOf(block) * estimatedHeight_ : 0;
+}
+
+void UnwrappedDocumentLayout::settleRedecoration() const {
+  if (!redecorationPending_ || redecorating_) return;
+  QTextDocument& doc = *const_cast<QTextDocument*>(document());
+  // Inside an edit the document reports the decorated paragraphs together with the edit, whose
+  // report follows anyway.
+  if (doc.revision() != quietRevision_) return;
+  redecorationPending_ = false;
+  redecorating_ = true;
+  doc.markContentsDirty(0, 0);
+  redecorating_ = false;
 }
 
 // ---- Geometry ----
@@ -229,6 +356,7 @@ QRectF UnwrappedDocumentLayout::blockBoundingRect(const QTextBlock& block) const
   if (!block.isValid() || !block.isVisible()) return QRectF();
   QTextBlock laid = block;
   ensureLaidOut(laid);
+  settleRedecoration();
   const QTextLayout* layout = laid.layout();
   qreal height = 0;
   qreal width = 0;
@@ -245,6 +373,7 @@ int UnwrappedDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy a
   while (block.isValid() && !block.isVisible()) block = block.next();
   if (!block.isValid()) return -1;
   ensureLaidOut(block);
+  settleRedecoration();
   const QTextLayout* layout = block.layout();
   if (layout->lineCount() == 0) return block.position();
   const QPointF at = point - blockOrigin(block);
@@ -273,9 +402,10 @@ void UnwrappedDocumentLayout::draw(QPainter* painter, const PaintContext& contex
   painter->setPen(context.palette.color(QPalette::Text));
   for (QTextBlock block = blockAt(clip.top()); block.isValid(); block = block.next()) {
     if (!block.isVisible()) continue;
-    ensureLaidOut(block);
     const qreal top = blockTop(block);
     if (top > clip.bottom()) break;
+    // Shaping may change the paragraph's height, but not its top.
+    ensureLaidOut(block, Colour::Always);
     const QTextBlockFormat format = block.blockFormat();
     const QPointF origin = blockOrigin(block);
     QTextLayout* layout = block.layout();
@@ -307,7 +437,7 @@ void UnwrappedDocumentLayout::draw(QPainter* painter, const PaintContext& contex
         selections.append(whole);
       }
     }
-    keepShaped(block);
+    keepPainted(block);
     layout->draw(painter, origin, selections, clip);
 
     const int caret = context.cursorPosition;
@@ -319,36 +449,8 @@ void UnwrappedDocumentLayout::draw(QPainter* painter, const PaintContext& contex
     }
   }
   painter->restore();
-  if (shaped_.size() > kShapedParagraphs) dropShapedTimer_.start();
-}
-
-void UnwrappedDocumentLayout::keepShaped(QTextBlock& block) {
-  auto* mark = dynamic_cast<ShapedMark*>(block.userData());
-  if (!mark) {
-    if (block.userData()) return;  // someone else's data: leave that paragraph as it is
-    mark = new ShapedMark(this, block);
-    block.setUserData(mark);
-    shaped_.push_back(mark);
-    block.layout()->setCacheEnabled(true);
-  }
-  mark->lastPainted = ++paintCount_;
-}
-
-void UnwrappedDocumentLayout::forgetShaped(ShapedMark* mark) {
-  shaped_.erase(std::remove(shaped_.begin(), shaped_.end(), mark), shaped_.end());
-}
-
-void UnwrappedDocumentLayout::dropOldestShaped() {
-  while (shaped_.size() > kShapedParagraphs) {
-    ShapedMark* oldest = *std::min_element(
-        shaped_.begin(), shaped_.end(),
-        [](const ShapedMark* a, const ShapedMark* b) { return a->lastPainted < b->lastPainted; });
-    QTextBlock block = oldest->block;
-    block.layout()->setCacheEnabled(false);
-    // The glyphs go only when the paragraph is laid out again without the cache.
-    if (!isEstimated(block)) layoutBlock(block);
-    block.setUserData(nullptr);  // deletes the mark, which leaves the list
-  }
+  settleRedecoration();
+  if (painted_.size > kPaintedKept || laid_.size > kLaidKept) dropTimer_.start();
 }
 
 // ---- Following the document's changes ----
@@ -363,6 +465,9 @@ UnwrappedDocumentLayout::Inputs UnwrappedDocumentLayout::inputsNow() const {
 
 void UnwrappedDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
   QTextDocument& doc = *document();
+  // Every edit that reaches the layout is over; a change of decorations alone is no change.
+  quietRevision_ = doc.revision();
+  if (redecorating_) return;
   // A document cleared inside an edit block reports the clearing and the new text under one
   // revision, so the length tells them apart.
   const bool sameText =
@@ -375,9 +480,9 @@ void UnwrappedDocumentLayout::documentChanged(int from, int charsRemoved, int ch
     // scroll bar comes or goes and which unwrapped text does not depend on.
     const Inputs now = inputsNow();
     if (sameText && laidWith_ == now) return;
+    if (!laidWith_ || laidWith_->font != now.font) measureFont();
     laidWith_ = now;
   }
-  shiftPendingRange(from, charsRemoved, charsAdded);
   const int newBlockCount = doc.blockCount();
   const bool blocksChanged = newBlockCount != blockCount_;
   // A paragraph that went may have been the widest; a search for the new widest follows.
@@ -392,114 +497,86 @@ void UnwrappedDocumentLayout::documentChanged(int from, int charsRemoved, int ch
 
   if (last.blockNumber() - first.blockNumber() >= kLaidAtOnce) {
     estimateRange(first, end);
-    Q_EMIT update(everythingFrom(blockTop(first)));
-    reportSizeChange();
-    return;
+  } else {
+    bool moved = blocksChanged;
+    const QTextBlock stop = last.next();
+    for (QTextBlock block = first; block != stop; block = block.next()) {
+      const int oldHeight = block.lineCount();
+      const int oldWidth = widthOf(block);
+      const Laid laid = layoutBlock(block, Colour::IfKnown);
+      noteWidth(oldWidth, laid.width);
+      moved = moved || laid.height != oldHeight;
+    }
+    const qreal top = blockTop(first);
+    if (moved)
+      Q_EMIT update(everythingFrom(top));
+    else
+      Q_EMIT update(QRectF(0, top, qreal(INT_MAX), blockTop(last) + last.lineCount() - top));
   }
-
-  bool moved = blocksChanged;
-  const QTextBlock stop = last.next();
-  for (QTextBlock block = first; block != stop; block = block.next()) {
-    const int oldHeight = block.lineCount();
-    const int oldWidth = block.userState();
-    const Laid laid = layoutBlock(block);
-    noteWidth(oldWidth, laid.width);
-    moved = moved || laid.height != oldHeight;
-  }
-  const qreal top = blockTop(first);
-  if (moved)
-    Q_EMIT update(everythingFrom(top));
-  else
-    Q_EMIT update(QRectF(0, top, qreal(INT_MAX), blockTop(last) + last.lineCount() - top));
+  settleRedecoration();
   reportSizeChange();
 }
 
+// The paragraphs of a large change are estimated, not shaped: each is walked once to give it a
+// height in the document's tree, which is what QPlainTextEdit's own layout does too.
 void UnwrappedDocumentLayout::estimateRange(QTextBlock first, int endPosition) {
-  // The first paragraph is laid out for real: its height is the estimate for the rest, which is
-  // exact for the common case of text in one font.
-  const int oldWidth = first.userState();
-  const Laid laid = layoutBlock(first);
+  // The first paragraph is shaped: its height is the estimate for the rest, which is exact for
+  // the common case of text in one font.
+  const int oldWidth = widthOf(first);
+  const Laid laid = layoutBlock(first, Colour::IfKnown);
   noteWidth(oldWidth, laid.width);
   if (first.layout()->lineCount() == 1 && laid.height > 0) estimatedHeight_ = laid.height;
 
   const QTextBlock stop = document()->findBlock(endPosition).next();
+  int widest = 0;
   for (QTextBlock block = first.next(); block.isValid() && block != stop; block = block.next()) {
-    const int width = block.userState();
-    if (width >= 0) {
-      // Laid out before: its old height is the best estimate; its width is no longer known.
-      if (width == widest_) widestStale_ = true;
-      block.setUserState(kEstimated);
+    if (Mark* mark = markOf(block)) {
+      // Shaped before: its old height is the best estimate; its width is no longer known.
+      if (!mark->estimated && mark->width == widest_) widestStale_ = true;
+      mark->estimated = true;
+      if (mark->list) dropShape(mark);
     } else {
-      block.setLineCount(estimatedHeight_);
+      const int height = estimatedHeight(block);
+      if (block.lineCount() != height) block.setLineCount(height);
     }
+    widest = qMax(widest, estimatedWidth(block));
   }
-  const int from = first.next().isValid() ? first.next().position() : first.position();
-  pendingFrom_ = pendingFrom_ < 0 ? from : qMin(pendingFrom_, from);
-  pendingTo_ = qMax(pendingTo_, endPosition + 1);
-  pendingTimer_.start();
+  if (widest > widest_) widest_ = widest;
+  mayHaveEstimates_ = true;
+  Q_EMIT update(everythingFrom(blockTop(first)));
 }
-
-void UnwrappedDocumentLayout::shiftPendingRange(int from, int charsRemoved, int charsAdded) {
-  if (pendingFrom_ < 0) return;
-  const int removedEnd = from + charsRemoved;
-  const int delta = charsAdded - charsRemoved;
-  if (pendingFrom_ >= removedEnd)
-    pendingFrom_ += delta;
-  else if (pendingFrom_ > from)
-    pendingFrom_ = from;
-  if (pendingTo_ >= removedEnd)
-    pendingTo_ += delta;
-  else if (pendingTo_ > from)
-    pendingTo_ = from + charsAdded;
-  if (pendingTo_ <= pendingFrom_) pendingFrom_ = pendingTo_ = -1;
-}
-
-void UnwrappedDocumentLayout::layoutPendingSteps() { layoutPending(kStepMilliseconds); }
 
 void UnwrappedDocumentLayout::finishLayout() {
-  layoutPending(-1);
+  if (mayHaveEstimates_) {
+    Q_EMIT blocksAboutToMove();
+    bool moved = false;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+      const Mark* mark = markOf(block);
+      if (mark && !mark->estimated) continue;
+      const int oldHeight = block.lineCount();
+      const int oldWidth = widthOf(block);
+      const Laid laid = layoutBlock(block, Colour::IfKnown);
+      noteWidth(oldWidth, laid.width);
+      moved = moved || laid.height != oldHeight;
+    }
+    mayHaveEstimates_ = false;
+    settleRedecoration();
+    // The view learns the new size before it scrolls back to its paragraph.
+    reportSizeChange();
+    if (moved) Q_EMIT update(everythingFrom(0));
+    Q_EMIT blocksMoved();
+  }
   if (widestStale_) {
     widestTimer_.stop();
     rescanWidest();
-    reportSizeChange();
-  }
-}
-
-void UnwrappedDocumentLayout::layoutPending(qint64 budgetMs) {
-  if (pendingFrom_ < 0) return;
-  QTextDocument& doc = *document();
-  Q_EMIT blocksAboutToMove();
-  QElapsedTimer clock;
-  clock.start();
-  const int lastPosition = doc.characterCount() - 1;
-  QTextBlock block = doc.findBlock(qBound(0, pendingFrom_, lastPosition));
-  const QTextBlock stop = doc.findBlock(qBound(0, pendingTo_ - 1, lastPosition)).next();
-  bool moved = false;
-  for (int count = 1; block.isValid() && block != stop; ++count) {
-    if (isEstimated(block)) {
-      const int oldHeight = block.lineCount();
-      const Laid laid = layoutBlock(block);
-      noteWidth(kEstimated, laid.width);
-      moved = moved || laid.height != oldHeight;
-    }
-    block = block.next();
-    if (budgetMs >= 0 && count % 32 == 0 && clock.elapsed() >= budgetMs) break;
-  }
-  if (!block.isValid() || block == stop) {
-    pendingFrom_ = pendingTo_ = -1;
-  } else {
-    pendingFrom_ = block.position();
-    pendingTimer_.start();
   }
   reportSizeChange();
-  if (moved) Q_EMIT update(everythingFrom(0));
-  Q_EMIT blocksMoved();
 }
 
 void UnwrappedDocumentLayout::rescanWidest() const {
   int widest = 0;
   for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-    widest = qMax(widest, block.userState());
+    widest = qMax(widest, widthOf(block));
   widest_ = widest;
   widestStale_ = false;
 }
@@ -517,11 +594,23 @@ void UnwrappedDocumentLayout::setAlignmentWidth(qreal width) {
   alignmentWidth_ = width;
   if (!mayHaveAlignment_) return;
   const QTextDocument& doc = *document();
-  for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
-    if (isEstimated(block)) continue;
-    if (placeOf(doc, block, block.blockFormat()) != HorizontalPlace::Left)
-      alignLines(block, *block.layout());
+  // Only paragraphs holding lines need placing again; the others are placed when shaped.
+  for (MarkList* list : {&painted_, &laid_}) {
+    for (Mark* mark = list->head; mark; mark = mark->next) {
+      const QTextBlock& block = mark->block;
+      if (block.layout()->lineCount() > 0 &&
+          placeOf(doc, block, block.blockFormat()) != HorizontalPlace::Left)
+        alignLines(block, *block.layout());
+    }
   }
+  Q_EMIT update(everythingFrom(0));
+}
+
+void UnwrappedDocumentLayout::setDecorator(Decorator* decorator) {
+  decorator_ = decorator;
+  // Shapes carry the old decorations: every paragraph is shaped afresh when next painted.
+  while (painted_.head) dropShape(painted_.head);
+  while (laid_.head) dropShape(laid_.head);
   Q_EMIT update(everythingFrom(0));
 }
 

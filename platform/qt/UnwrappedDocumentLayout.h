@@ -2,10 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
 #include <optional>
-#include <vector>
 
 namespace tavelin::platform {
 
@@ -17,9 +17,17 @@ namespace tavelin::platform {
 // each paragraph's height in pixels is kept in the document's per-paragraph line count, a tree the
 // document maintains across every insertion and removal: the y of a paragraph, the paragraph at a
 // y and the total height are then logarithmic look-ups, and an edit lays out only the paragraphs
-// it touched. Large changes (a file opened, a big paste or reformat) are laid out in background
-// steps; until then their paragraphs carry an estimated height and whatever is painted or asked
-// for is laid out on the spot.
+// it touched.
+//
+// Only what is shown, and what an edit or a caret movement touches, is ever shaped. A paragraph
+// never shaped carries an estimated height (that of the first paragraph of the change that brought
+// it) and an estimated width (its characters times the font's average advance), so a page of any
+// size is ready as soon as the document holds it; the estimates give way to the real figures as
+// paragraphs are shaped. Shaped paragraphs far from what was painted last give their shapes back.
+//
+// The toolkit keeps glyph positions in 26.6 fixed point, which runs out at a few million pixels:
+// a paragraph longer than kRowCharacters characters therefore continues on a further row, so that
+// even a page of one 10 MB line draws and places its caret correctly to its end.
 //
 // Paragraph formats honoured: alignment (within the viewport's width), left and right margins,
 // indent, first-line indent, space before and after, background. Frames, tables and images are
@@ -28,6 +36,20 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   Q_OBJECT
 
  public:
+  // Characters of one paragraph on one row; a longer paragraph goes on below.
+  static constexpr int kRowCharacters = 32768;
+
+  // Formats laid over a paragraph's own for display only, such as syntax colours: they never enter
+  // the document, its undo history or its files.
+  class Decorator {
+   public:
+    virtual ~Decorator() = default;
+    // A number that changes whenever the paragraph's decorations would; negative when it cannot
+    // be known without work and `work` is false.
+    virtual int decorationKey(const QTextBlock& block, bool work) = 0;
+    virtual QList<QTextLayout::FormatRange> decorations(const QTextBlock& block) = 0;
+  };
+
   explicit UnwrappedDocumentLayout(QTextDocument* document);
   ~UnwrappedDocumentLayout() override;
 
@@ -42,9 +64,15 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   // document's margins.
   void setAlignmentWidth(qreal width);
 
-  // Lays out now whatever still waits for a background step.
+  // Decorations for every paragraph painted from now on; nullptr for none. Not owned.
+  void setDecorator(Decorator* decorator);
+  // Whether the document is being told of a change of decorations alone, which is no edit.
+  bool isRedecorating() const { return redecorating_; }
+
+  // Shapes every paragraph still estimated, now: what the pane would know once every paragraph
+  // had been shown.
   void finishLayout();
-  bool layoutIsFinished() const { return pendingFrom_ < 0 && !widestStale_; }
+  bool layoutIsFinished() const { return !mayHaveEstimates_ && !widestStale_; }
 
   // Document coordinates: the paragraph at a height (the nearest one above or below the text
   // when outside it) and the top of a paragraph's box.
@@ -52,8 +80,8 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   qreal blockTop(const QTextBlock& block) const;
 
  Q_SIGNALS:
-  // Around a background step, which may change the heights of paragraphs anywhere: a view keeps
-  // what it shows in place by noting its top paragraph before and scrolling back to it after.
+  // Around a pass that may change the heights of paragraphs anywhere: a view keeps what it shows
+  // in place by noting its top paragraph before and scrolling back to it after.
   void blocksAboutToMove();
   void blocksMoved();
 
@@ -61,7 +89,12 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
  private:
-  class ShapedMark;
+  class Mark;
+  struct MarkList {
+    Mark* head = nullptr;
+    Mark* tail = nullptr;
+    std::size_t size = 0;
+  };
   struct Laid {
     int height;
     int width;
@@ -77,48 +110,63 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
     bool designMetrics;
     bool operator==(const Inputs&) const = default;
   };
+  enum class Colour { IfKnown, Always };
+
   Inputs inputsNow() const;
-  // Lays out one paragraph and records its height and width in the paragraph itself.
-  Laid layoutBlock(QTextBlock& block) const;
-  // Lays out a paragraph that is still estimated, or whose layout was dropped.
-  void ensureLaidOut(QTextBlock& block) const;
+  void measureFont();
+  // Shapes one paragraph and records its height and width in the paragraph.
+  Laid layoutBlock(QTextBlock& block, Colour colour) const;
+  // Shapes a paragraph that is estimated or whose shape was given back; paints need colours too.
+  void ensureLaidOut(QTextBlock& block, Colour colour = Colour::IfKnown) const;
   // Places the lines of an aligned paragraph in the current alignment width.
   void alignLines(const QTextBlock& block, QTextLayout& layout) const;
   QPointF blockOrigin(const QTextBlock& block) const;
   void noteWidth(int oldWidth, int newWidth) const;
+  int widthOf(const QTextBlock& block) const;
+  int estimatedWidth(const QTextBlock& block) const;
+  int estimatedHeight(const QTextBlock& block) const;
   void estimateRange(QTextBlock first, int endPosition);
-  void shiftPendingRange(int from, int charsRemoved, int charsAdded);
-  void layoutPendingSteps();
-  void layoutPending(qint64 budgetMs);
   void rescanWidest() const;
   void reportSizeChange() const;
-  // Painted paragraphs keep their shaped glyphs, so that repainting the view (each key press
-  // does) shapes only what changed; the least recently painted ones give theirs up.
-  void keepShaped(QTextBlock& block);
-  void forgetShaped(ShapedMark* mark);
-  void dropOldestShaped();
+  void queueSizeCheck() const;
+  // Decorations set on a paragraph's shape are reported by the toolkit as a change of the
+  // document; it is passed on at once as no change, while no edit is under way.
+  void settleRedecoration() const;
+
+  Mark* markOf(const QTextBlock& block) const;
+  Mark& ensureMark(QTextBlock& block) const;
+  void unlink(Mark* mark) const;
+  void pushFront(MarkList& list, Mark* mark) const;
+  void forget(Mark* mark);
+  // Recently painted paragraphs keep their glyphs, recently laid out ones their lines; the rest
+  // give theirs back, after the paint or edit that went past them.
+  void keepPainted(QTextBlock& block);
+  void dropOldShapes();
+  void dropShape(Mark* mark) const;
 
   qreal alignmentWidth_ = 0;
+  Decorator* decorator_ = nullptr;
+  mutable bool redecorating_ = false;
+  mutable bool redecorationPending_ = false;
+  // The document's revision when it last finished an edit: while it still is, no edit is under way.
+  int quietRevision_ = -1;
   mutable int widest_ = 0;            // the widest paragraph's width, pixels
   mutable bool widestStale_ = false;  // the widest paragraph may have gone or shrunk
   mutable bool sizeCheckQueued_ = false;
   mutable QSizeF reportedSize_;
   mutable bool mayHaveAlignment_ = false;
+  bool mayHaveEstimates_ = false;
   std::optional<Inputs> laidWith_;
   // The document's revision and length at the last change followed.
   int laidRevision_ = -1;
   int laidCharacterCount_ = -1;
   int blockCount_ = 0;
-  int estimatedHeight_ = 0;
-  // Character range [pendingFrom_, pendingTo_) holding every paragraph still estimated; -1 when
-  // there is none.
-  int pendingFrom_ = -1;
-  int pendingTo_ = -1;
-  QTimer pendingTimer_;
+  int estimatedHeight_ = 1;
+  qreal averageAdvance_ = 1;
   mutable QTimer widestTimer_;
-  std::vector<ShapedMark*> shaped_;
-  quint64 paintCount_ = 0;
-  QTimer dropShapedTimer_;
+  mutable MarkList painted_;
+  mutable MarkList laid_;
+  mutable QTimer dropTimer_;
 };
 
 }  // namespace tavelin::platform

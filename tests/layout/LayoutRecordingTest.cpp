@@ -226,5 +226,45 @@ TEST_F(LayoutRecording, UnreadablePropertiesLeaveTheirFieldsAtZero) {
   EXPECT_EQ(engine.ControlRecords(), expected);
 }
 
+// Records of two forms side by side, with namesakes and array elements: every lookup finds the
+// first record of its own form, name and Index, whatever was recorded before or after it.
+TEST_F(LayoutRecording, LookupFindsTheFirstRecordOfItsFormNameAndIndex) {
+  FakeForm other{"frmOther", 600, 600};
+  other.add(FakeControl::box("Label", 0, 0, 1, 1).inArray(2));
+  other.add(FakeControl::box("Command1", 0, 0, 1, 1));
+  engine.ResizeForm(other);  // records 0, 1
+  form.add(FakeControl::box("Command1", 0, 0, 1, 1));
+  form.add(FakeControl::box("Label", 0, 0, 1, 1).inArray(5));
+  form.add(FakeControl::box("Label", 0, 0, 1, 1).inArray(2));
+  engine.ResizeForm(form);  // records 2, 3, 4
+  ASSERT_EQ(engine.ControlCount(), 5);
+
+  struct Case {
+    const char* what;
+    FakeControl control;
+    const char* formName;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"same name, other form", FakeControl::box("Command1", 0, 0, 1, 1), "frmM", 2},
+      {"first form's own", FakeControl::box("Command1", 0, 0, 1, 1), "frmOther", 1},
+      {"element by Index", FakeControl::box("Label", 0, 0, 1, 1).inArray(2), "frmM", 4},
+      {"element of the other form", FakeControl::box("Label", 0, 0, 1, 1).inArray(2), "frmOther",
+       0},
+      {"Index never recorded", FakeControl::box("Label", 0, 0, 1, 1).inArray(7), "frmM", -1},
+      {"no Index: first of the name", FakeControl::box("Label", 0, 0, 1, 1), "frmM", 3},
+      {"unknown name", FakeControl::box("Text9", 0, 0, 1, 1), "frmM", -1},
+      {"unknown form", FakeControl::box("Command1", 0, 0, 1, 1), "frmNone", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(engine.FindControl(c.control, c.formName), c.expected);
+  }
+  // A name that cannot be read fails the lookup only where a record of the form exists.
+  const FakeControl nameless = FakeControl::box("X", 0, 0, 1, 1).failing(Op::Name);
+  EXPECT_EQ(engine.FindControl(nameless, "frmNone"), -1);
+  EXPECT_THROW(engine.FindControl(nameless, "frmM"), Failure);
+}
+
 }  // namespace
 }  // namespace tavelin::layout::testing

@@ -59,9 +59,10 @@ void PaneFixture::type(const QString& text) {
 }
 
 void PaneFixture::settle() {
+  QApplication::processEvents();
   if (auto* unwrapped = layout()) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unwrapped->layoutIsFinished(); }, 10000))
-        << "background layout never finished";
+    unwrapped->finishLayout();
+    EXPECT_TRUE(unwrapped->layoutIsFinished());
   }
   QApplication::processEvents();
 }

@@ -30,7 +30,8 @@ class PaneFixture : public ::testing::Test {
   void select(int from, int to);
   // Types text as key presses at the caret.
   void type(const QString& text);
-  // Lets background layout steps and deferred checks run until the layout has nothing left.
+  // Lets deferred checks run and shapes every paragraph the pane has only estimated so far, as
+  // if each had been shown.
   void settle();
   platform::UnwrappedDocumentLayout* layout();
 

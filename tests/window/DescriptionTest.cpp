@@ -237,7 +237,11 @@ const std::pair<const char*, std::vector<ExpectedMenu>> kMenus[] = {
     {"mnuEdit",
      {{"mnuEditCut", "剪贴(&T)", "", -1},
       {"mnuEditCopy", "复制(&C)", "", -1},
-      {"mnuEditPaste", "粘贴(&P)", "", -1}}},
+      {"mnuEditPaste", "粘贴(&P)", "", -1},
+      {"mnuEditBar0", "-", "", -1},
+      {"mnuEditFind", "查找(F)...", "Ctrl+F", -1},
+      {"mnuEditReplace", "替换(R)...", "Ctrl+H", -1},
+      {"mnuEditGoTo", "转到行(G)...", "Ctrl+G", -1}}},
     {"mnuView",
      {{"mnuViewToolbar", "工具栏(&T)", "", 1},  //
       {"mnuViewLive", "实时预览(&L)", "", 0}}},

@@ -1,0 +1,151 @@
+// Syntax colours are drawn, never stored: the text's own formats, its saved bytes, its undo
+// history and its change notification stay as they were; a colour the user gave wins; an edit
+// recolours what follows as far as its lexer state changed, also paragraphs shown only later.
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "PaneFixture.h"
+#include "SyntaxColouring.h"
+
+namespace tavelin::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+using lexers::TokenKind;
+using platform::RichTextPane;
+using platform::SyntaxColouring;
+
+class Colouring : public PaneFixture {
+ protected:
+  void SetUp() override {
+    PaneFixture::SetUp();
+    pane->setSyntax(platform::Syntax::Html);
+  }
+  void paint() {
+    pane->viewport()->repaint();
+    QApplication::processEvents();
+  }
+  // The colour drawn at a character of a paragraph, or an invalid colour for the text's own.
+  QColor drawnColour(int paragraph, int column) {
+    const QTextBlock block = doc().findBlockByNumber(paragraph);
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+      if (column >= range.start && column < range.start + range.length)
+        return range.format.foreground().color();
+    return QColor();
+  }
+  QTextDocument& doc() { return *pane->document(); }
+  // Every character's format and every paragraph's, as the document holds them.
+  QList<QTextFormat> storedFormats() {
+    QList<QTextFormat> all;
+    for (QTextBlock block = doc().firstBlock(); block.isValid(); block = block.next()) {
+      all.append(block.blockFormat());
+      for (auto it = block.begin(); !it.atEnd(); ++it) all.append(it.fragment().charFormat());
+    }
+    return all;
+  }
+};
+
+const QColor kTag = SyntaxColouring::colourOf(TokenKind::Tag);
+const QColor kComment = SyntaxColouring::colourOf(TokenKind::Comment);
+
+TEST_F(Colouring, IsDrawnButLeavesFormatsBytesUndoAndTheUnsavedMarkAlone) {
+  const QString page = u"<p class=\"a\">x</p>\n<b>y</b>\n<i>z</i>"_s;
+  pane->loadFile(writeFile(u"page.html"_s, page));
+  const QList<QTextFormat> formats = storedFormats();
+  const int undoSteps = doc().availableUndoSteps();
+  changes = 0;
+
+  paint();
+  EXPECT_EQ(drawnColour(0, 0), kTag);
+  EXPECT_EQ(drawnColour(2, 0), kTag);
+  EXPECT_EQ(storedFormats(), formats);
+  EXPECT_EQ(doc().availableUndoSteps(), undoSteps);
+  EXPECT_FALSE(doc().isRedoAvailable());
+  EXPECT_EQ(changes, 0) << "colouring is no change of the text";
+  const QString saved = dir.filePath(u"saved.html"_s);
+  pane->saveFile(saved, RichTextPane::PlainText);
+  QFile file(saved);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), page.toUtf8());
+
+  // An open comment typed at the top recolours every line after it, each key one change.
+  select(0, 0);
+  type(u"<!--"_s);
+  EXPECT_EQ(changes, 4);
+  paint();
+  EXPECT_EQ(drawnColour(2, 3), kComment) << "the last line is inside the comment now";
+  EXPECT_EQ(changes, 4);
+  doc().undo();
+  paint();
+  EXPECT_EQ(pane->text(), page);
+  EXPECT_EQ(drawnColour(2, 0), kTag);
+  EXPECT_EQ(storedFormats(), formats);
+}
+
+// Magenta is nothing the colouring draws, so its pixels can only come from the user's colour.
+TEST_F(Colouring, ColourTheUserGaveWins) {
+  pane->setText(u"<p>hello</p>"_s);
+  select(0, 3);
+  pane->setSelColor(0x00FF00FFu);
+  select(12, 12);
+  paint();
+  for (int column : {0, 1, 2}) EXPECT_FALSE(drawnColour(0, column).isValid()) << column;
+  EXPECT_EQ(drawnColour(0, 8), kTag) << "the rest is coloured as before";
+
+  const QImage shot = pane->viewport()->grab().toImage();
+  auto pixelsBetween = [&](int from, int to, auto&& near) {
+    QTextCursor cursor(&doc());
+    cursor.setPosition(from);
+    const QRect start = pane->cursorRect(cursor);
+    cursor.setPosition(to);
+    const QRect end = pane->cursorRect(cursor);
+    int count = 0;
+    for (int y = start.top(); y <= start.bottom(); ++y)
+      for (int x = start.left(); x < end.left(); ++x)
+        if (near(shot.pixelColor(x, y))) ++count;
+    return count;
+  };
+  auto magenta = [](QColor c) { return c.red() > 150 && c.blue() > 150 && c.green() < 110; };
+  auto tagRed = [](QColor c) { return c.red() > 90 && c.green() < 60 && c.blue() < 60; };
+  EXPECT_GT(pixelsBetween(0, 3, magenta), 0) << "the user's colour is drawn";
+  EXPECT_EQ(pixelsBetween(0, 3, tagRed), 0) << "and no tag colour over it";
+  EXPECT_GT(pixelsBetween(8, 12, tagRed), 0) << "the closing tag keeps the tag colour";
+}
+
+// A comment opened at the top of a long style sheet reaches lines far beyond what an edit lexes
+// at once; they take the new state when they are shown, and the old one again after Undo.
+TEST_F(Colouring, ParagraphsShownLaterTakeTheStateAnEditLeft) {
+  pane->setSyntax(platform::Syntax::Css);
+  QString sheet;
+  for (int i = 0; i < 3000; ++i) sheet += u"p.c%1 { color: red }\n"_s.arg(i);
+  pane->setText(sheet);
+  paint();
+  const QColor selector = SyntaxColouring::colourOf(TokenKind::Selector);
+  EXPECT_EQ(drawnColour(0, 0), selector);
+
+  type(u"/*"_s);
+  auto showEnd = [&] {
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    paint();
+  };
+  showEnd();
+  EXPECT_EQ(drawnColour(2990, 0), kComment);
+  doc().undo();
+  showEnd();
+  EXPECT_EQ(drawnColour(2990, 0), selector);
+  // An edit far down that changes no state leaves the lines after it as they were.
+  QTextCursor cursor(doc().findBlockByNumber(2980));
+  cursor.insertText(u"em, "_s);
+  paint();
+  EXPECT_EQ(drawnColour(2990, 0), selector);
+  EXPECT_EQ(drawnColour(2980, 0), selector);
+}
+
+}  // namespace
+}  // namespace tavelin::testing
