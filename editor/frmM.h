@@ -9,6 +9,7 @@
 #include "Services.h"
 #include "VbTypes.h"
 #include "Window.h"
+#include "preview/SourceLines.h"
 
 namespace tavelin::platform {
 class CommonDialog;
@@ -89,6 +90,7 @@ class frmM {
   void mnuTxtC_Click();
   void mnuTxtR_Click();
   void mnuViewToolbar_Click();
+  void mnuViewLive_Click();
   void tbToolBar_ButtonClick(const QString& Key);
 
   // Preview, links and clock.
@@ -96,6 +98,8 @@ class frmM {
   void Label3_Click();
   void qzone_Click();
   void Timer1_Timer();
+  void Timer2_Timer();
+  void WebBrowser1_SourceClick(preview::SourceLine Source);
 
  private:
   struct Pane;
@@ -110,6 +114,8 @@ class frmM {
   Pane& shownPane();
   void save(Pane& pane);
   void saveAs(Pane& pane);
+  void showPanes();
+  void paneTyped();
 
   platform::Services services_;
   layout::LayoutEngine& layoutEngine_;
@@ -125,6 +131,8 @@ class frmM {
   platform::BrowserView& WebBrowser1;
   platform::Toolbar& tbToolBar;
   platform::MenuItem& mnuViewToolbar;
+  platform::MenuItem& mnuViewLive;
+  platform::Timer& Timer2;
   platform::MenuItem& mnuTxtL;
   platform::MenuItem& mnuTxtC;
   platform::MenuItem& mnuTxtR;

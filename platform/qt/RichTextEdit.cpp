@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <cmath>
 
 #include "AutoIndent.h"
@@ -320,6 +321,16 @@ void RichTextEdit::saveFile(const QString& path, FileType type) {
     written += n;
   }
   if (!file.commit()) throw PlatformFailure(u"保存"_s, path, file.errorString());
+}
+
+void RichTextEdit::setCaretLine(int line) {
+  // Blocks are the pane's lines: word wrap is off, and a line end always ends a block.
+  const QTextBlock block =
+      document()->findBlockByNumber(std::clamp(line, 1, document()->blockCount()) - 1);
+  QTextCursor caret(block);
+  setTextCursor(caret);
+  ensureCursorVisible();
+  setFocus(Qt::OtherFocusReason);
 }
 
 void RichTextEdit::loadFile(const QString& path) {

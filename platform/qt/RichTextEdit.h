@@ -44,6 +44,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void saveFile(const QString& path, FileType type) override;
   void loadFile(const QString& path) override;
   void selPrint(PrinterDevice& printer) override;
+  void setCaretLine(int line) override;
   void onChange(std::function<void()> handler) override;
 
   // The format typed and plain-loaded text appears in.

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "QtTranslations.h"
+#include "preview/PreviewScheme.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication::setApplicationName(QStringLiteral("tavelin-tests"));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  tavelin::platform::registerPreviewScheme();
   QApplication app(argc, argv);
   // Qt's own dialogs and buttons speak Chinese in the program, so they do under test.
   tavelin::platform::installQtTranslations(app);
