@@ -6,6 +6,7 @@
 #include "QtTranslations.h"
 #include "QtWindow.h"
 #include "frmM.h"
+#include "preview/PreviewScheme.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
     return answerWithoutWindow(argc, argv);
 
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  tavelin::platform::registerPreviewScheme();
   QApplication app(argc, argv);
   tavelin::platform::installQtTranslations(app);
   tavelin::app::CommandLine line;

@@ -8,7 +8,9 @@
 #include "Links.h"
 #include "PaneForFile.h"
 #include "PaneRecovery.h"
+#include "PanesPreview.h"
 #include "PlatformFailure.h"
+#include "PrivateFile.h"
 #include "frmMDescription.h"
 #include "layout/LayoutEngine.h"
 
@@ -52,6 +54,8 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
       WebBrowser1(window_->browser("WebBrowser1")),
       tbToolBar(window_->toolbar("tbToolBar")),
       mnuViewToolbar(window_->menuItem("mnuViewToolbar")),
+      mnuViewLive(window_->menuItem("mnuViewLive")),
+      Timer2(window_->timer("Timer2")),
       mnuTxtL(window_->menuItem("mnuTxtL")),
       mnuTxtC(window_->menuItem("mnuTxtC")),
       mnuTxtR(window_->menuItem("mnuTxtR")) {
@@ -143,9 +147,18 @@ void frmM::switchTo(Pane& shown) {
   shown.box.setHeightTwips(kPaneHeight);
 }
 
-void frmM::RichTextBox1_Change() { markChanged(*panes_[0]); }
-void frmM::RichTextBox2_Change() { markChanged(*panes_[1]); }
-void frmM::RichTextBox3_Change() { markChanged(*panes_[2]); }
+void frmM::RichTextBox1_Change() {
+  markChanged(*panes_[0]);
+  paneTyped();
+}
+void frmM::RichTextBox2_Change() {
+  markChanged(*panes_[1]);
+  paneTyped();
+}
+void frmM::RichTextBox3_Change() {
+  markChanged(*panes_[2]);
+  paneTyped();
+}
 void frmM::Label1_Click() { switchTo(*panes_[0]); }
 void frmM::Label4_Click() { switchTo(*panes_[1]); }
 void frmM::Label5_Click() { switchTo(*panes_[2]); }
@@ -349,6 +362,11 @@ void frmM::mnuViewToolbar_Click() {
   tbToolBar.setVisible(mnuViewToolbar.checked());
 }
 
+void frmM::mnuViewLive_Click() {
+  mnuViewLive.setChecked(!mnuViewLive.checked());
+  if (!mnuViewLive.checked()) Timer2.setEnabled(false);
+}
+
 void frmM::tbToolBar_ButtonClick(const QString& Key) {
   struct Dispatch {
     const char* key;
@@ -376,12 +394,67 @@ void frmM::tbToolBar_ButtonClick(const QString& Key) {
 
 void frmM::Command1_Click() {
   const QString preview = PreviewFile();
-  QDir().mkpath(QFileInfo(preview).absolutePath());
+  platform::preparePrivateFile(preview);
+  writePreview(preview);
+  showPanes();
+}
+
+void frmM::writePreview(const QString& preview) {
+  // Only Save asks about a character the page's encoding cannot hold; Run shows the page anyway.
+  if (!RichTextBox1.unencodableCharacter()) {
+    RichTextBox1.saveFile(preview, platform::RichTextPane::PlainText);
+    return;
+  }
+  struct FormatKept {
+    platform::RichTextPane& pane;
+    formats::TextFileFormat format;
+    ~FormatKept() { pane.setFileFormat(format); }
+  } kept{RichTextBox1, RichTextBox1.fileFormat()};
+  formats::TextFileFormat utf8 = kept.format;
+  utf8.encoding = "UTF-8";
+  utf8.bom = false;
+  RichTextBox1.setFileFormat(utf8);
   RichTextBox1.saveFile(preview, platform::RichTextPane::PlainText);
-  if (strHtmlFile != QString())
-    WebBrowser1.navigate(strHtmlFile);
-  else
-    WebBrowser1.navigate(preview);
+}
+
+// The preview is the panes' text as it is now, whatever their files hold.
+void frmM::showPanes() {
+  WebBrowser1.showPreview(previewOfPanes(
+      {RichTextBox1, RichTextBox2, RichTextBox3, strHtmlFile, strCssFile, strJsFile}));
+}
+
+// Live preview waits for a pause in the typing: each change starts the wait anew and reads
+// nothing, so typing costs the same with it on. A refresh still loading when typing goes on is
+// out of date already; stopping it keeps the engine from competing with the typing (a large page
+// takes seconds to load), and the next pause brings the page up to date.
+void frmM::paneTyped() {
+  if (!mnuViewLive.checked()) return;
+  WebBrowser1.stop();
+  Timer2.setEnabled(true);
+}
+
+void frmM::Timer2_Timer() {
+  Timer2.setEnabled(false);
+  showPanes();
+}
+
+void frmM::WebBrowser1_SourceClick(preview::SourceLine Source) {
+  switch (Source.source) {
+    case preview::Source::Html:
+      Label1_Click();
+      RichTextBox1.setCaretLine(Source.line);
+      break;
+    case preview::Source::Css:
+      Label4_Click();
+      RichTextBox2.setCaretLine(Source.line);
+      break;
+    case preview::Source::Js:
+      Label5_Click();
+      RichTextBox3.setCaretLine(Source.line);
+      break;
+    case preview::Source::None:
+      break;
+  }
 }
 
 void frmM::Label3_Click() { WebBrowser1.navigate(FeedbackUrl()); }
@@ -412,6 +485,7 @@ void frmM::bindEvents() {
       {"Label3", Event::Click, &frmM::Label3_Click},
       {"Command1", Event::Click, &frmM::Command1_Click},
       {"Timer1", Event::Timer, &frmM::Timer1_Timer},
+      {"Timer2", Event::Timer, &frmM::Timer2_Timer},
       {"mnuFileNew", Event::Click, &frmM::mnuFileNew_Click},
       {"mnuFileOpen", Event::Click, &frmM::mnuFileOpen_Click},
       {"mnuFileSave", Event::Click, &frmM::mnuFileSave_Click},
@@ -425,6 +499,7 @@ void frmM::bindEvents() {
       {"mnuEditReplace", Event::Click, &frmM::mnuEditReplace_Click},
       {"mnuEditGoTo", Event::Click, &frmM::mnuEditGoTo_Click},
       {"mnuViewToolbar", Event::Click, &frmM::mnuViewToolbar_Click},
+      {"mnuViewLive", Event::Click, &frmM::mnuViewLive_Click},
       {"mnuTxtFont", Event::Click, &frmM::mnuTxtFont_Click},
       {"mnuTxtColor", Event::Click, &frmM::mnuTxtColor_Click},
       {"mnuTxtBold", Event::Click, &frmM::mnuTxtBold_Click},
@@ -443,6 +518,8 @@ void frmM::bindEvents() {
   window_->onQueryUnload(
       [this](std::int16_t& cancel, int mode) { guarded([&] { Form_QueryUnload(cancel, mode); }); });
   window_->onResize([this] { Form_Resize(); });
+  WebBrowser1.onSourceClick(
+      [this](preview::SourceLine source) { guarded([&] { WebBrowser1_SourceClick(source); }); });
 }
 
 }  // namespace tavelin::editor

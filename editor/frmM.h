@@ -9,6 +9,7 @@
 #include "Services.h"
 #include "VbTypes.h"
 #include "Window.h"
+#include "preview/SourceLines.h"
 
 namespace tavelin::platform {
 class CommonDialog;
@@ -89,6 +90,7 @@ class frmM {
   void mnuTxtC_Click();
   void mnuTxtR_Click();
   void mnuViewToolbar_Click();
+  void mnuViewLive_Click();
   void tbToolBar_ButtonClick(const QString& Key);
 
   // Preview, links and clock.
@@ -96,6 +98,8 @@ class frmM {
   void Label3_Click();
   void qzone_Click();
   void Timer1_Timer();
+  void Timer2_Timer();
+  void WebBrowser1_SourceClick(preview::SourceLine Source);
 
  private:
   struct Pane;
@@ -115,6 +119,11 @@ class frmM {
   // Save asks before it writes text the file's encoding cannot hold: in UTF-8 then, or not at
   // all; false when the user cancels.
   bool mayEncode(Pane& pane);
+  void showPanes();
+  void paneTyped();
+  // Writes the HTML pane to the preview file as its own file would hold it, or as UTF-8 where
+  // that encoding cannot hold a character typed into it.
+  void writePreview(const QString& preview);
 
   platform::Services services_;
   layout::LayoutEngine& layoutEngine_;
@@ -130,6 +139,8 @@ class frmM {
   platform::BrowserView& WebBrowser1;
   platform::Toolbar& tbToolBar;
   platform::MenuItem& mnuViewToolbar;
+  platform::MenuItem& mnuViewLive;
+  platform::Timer& Timer2;
   platform::MenuItem& mnuTxtL;
   platform::MenuItem& mnuTxtC;
   platform::MenuItem& mnuTxtR;

@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "preview/PreviewSite.h"
 
 namespace tavelin::platform {
 
@@ -38,12 +42,28 @@ class TextField {
   virtual void setText(const QString& text) = 0;
 };
 
+// A timer raises its event every interval while enabled; enabling it starts a fresh interval.
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual bool enabled() const = 0;
+  virtual void setEnabled(bool on) = 0;
+};
+
 class BrowserView {
  public:
   virtual ~BrowserView() = default;
   // A file path goes to its file; anything else is taken as a web address. Does not wait for the
   // page.
   virtual void navigate(const QString& target) = 0;
+  // Shows a page the program made, served from memory and the page's folder; showing the same
+  // page again keeps its scroll position. Either way the console starts empty. Does not wait for
+  // the page.
+  virtual void showPreview(std::shared_ptr<const preview::PreviewSite> site) = 0;
+  // Stops a page still loading; a page already shown stays as it is.
+  virtual void stop() = 0;
+  // A click on a console message that came from a line of a pane.
+  virtual void onSourceClick(std::function<void(preview::SourceLine)> handler) = 0;
 };
 
 class FormWindow {

@@ -86,6 +86,10 @@ class RichTextPane {
   // Prints the selection, or the whole content when nothing is selected.
   virtual void selPrint(PrinterDevice& printer) = 0;
 
+  // Puts the caret at the start of the line (1-based; clamped to the text) and the focus in the
+  // pane, scrolled so that the line is seen.
+  virtual void setCaretLine(int line) = 0;
+
   // Raised after every change of the content, by the user or the program.
   virtual void onChange(std::function<void()> handler) = 0;
 };

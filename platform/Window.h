@@ -33,6 +33,7 @@ class Window {
   virtual Toolbar& toolbar(std::string_view name) = 0;
   virtual TextField& textField(std::string_view name) = 0;
   virtual BrowserView& browser(std::string_view name) = 0;
+  virtual Timer& timer(std::string_view name) = 0;
   // The find, replace and go-to-line dialog, made when first asked for.
   virtual FindReplace& findReplace() = 0;
 

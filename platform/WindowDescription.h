@@ -42,6 +42,7 @@ struct ControlRow {
   const Picture* cursor = nullptr;
   ScrollBars scrollBars = ScrollBars::None;
   int interval = 0;              // timers, milliseconds
+  bool enabled = true;           // timers: ticking from the moment the window is shown
   bool locked = false;           // text fields the user reads but does not type into
   Syntax syntax = Syntax::None;  // code panes
 };

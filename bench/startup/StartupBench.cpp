@@ -14,6 +14,7 @@
 #include "QtTranslations.h"
 #include "QtWindow.h"
 #include "frmM.h"
+#include "preview/PreviewScheme.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ long residentKiB() {
 int main(int argc, char* argv[]) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  tavelin::platform::registerPreviewScheme();
   QApplication app(argc, argv);
   // As the program starts; "--without-translations" shows what loading them costs.
   if (!app.arguments().contains(QStringLiteral("--without-translations")))

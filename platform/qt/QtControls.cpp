@@ -6,10 +6,16 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QQuickWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <utility>
+
+#include "preview/ConsoleStrip.h"
+#include "preview/PreviewPage.h"
+#include "preview/PreviewScheme.h"
 
 namespace tavelin::platform {
 
@@ -71,15 +77,38 @@ BrowserWidget::BrowserWidget(QWidget* parent) : QWidget(parent) {
   setPalette(blank);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  // The engine's view draws into a Qt Quick widget, which the toolkit composes through OpenGL
+  // only in a native window made for it; a window made without it is destroyed and made anew
+  // when the view arrives, and on a desktop it blinks and can lose its place, size and focus. A
+  // hidden Qt Quick widget of its own has the window made right the first time, without starting
+  // the engine; where the platform has no OpenGL it draws in software, as the view's does.
+  auto* surface = new QQuickWidget(this);
+  surface->setObjectName(QStringLiteral("nativeSurface"));
+  surface->hide();
 }
 
 QWebEngineView& BrowserWidget::view() {
   if (!view_) {
     view_ = new QWebEngineView(this);
     view_->setObjectName(objectName());
+    auto* page = new PreviewPage(QWebEngineProfile::defaultProfile(), view_);
+    page->consoleMessage = [this](QWebEnginePage::JavaScriptConsoleMessageLevel level,
+                                  const QString& message, int line, const QString& source) {
+      addConsoleMessage(int(level), message, line, source);
+    };
+    view_->setPage(page);
+    connect(view_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
+    connect(view_, &QWebEngineView::loadFinished, this, [this] { loading_ = false; });
     // Pages without a charset declaration are the editor's own UTF-8 files.
     view_->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    console_ = new ConsoleStrip(this);
+    console_->setObjectName(objectName() + QStringLiteral("Console"));
+    console_->sourceClicked = [this](preview::SourceLine origin) {
+      if (sourceClicked_) sourceClicked_(origin);
+    };
     layout()->addWidget(view_);
+    layout()->addWidget(console_);
     // The engine makes the widget that takes the page's keys when it sets up a page, at the end
     // of the window's tab order, and may move it there again. Tab reaches it only through this
     // control, which stands in its place.
@@ -125,11 +154,45 @@ bool BrowserWidget::focusNextPrevChild(bool next) {
 }
 
 void BrowserWidget::navigate(const QString& target) {
+  QWebEngineView& shown = view();
+  console_->clearMessages();
   const QFileInfo file(target);
   if (!target.contains(QStringLiteral("://")) && (file.isAbsolute() || file.exists()))
-    view().load(QUrl::fromLocalFile(file.absoluteFilePath()));
+    shown.load(QUrl::fromLocalFile(file.absoluteFilePath()));
   else
-    view().load(QUrl::fromUserInput(target));
+    shown.load(QUrl::fromUserInput(target));
+}
+
+void BrowserWidget::showPreview(std::shared_ptr<const preview::PreviewSite> site) {
+  QWebEngineView& shown = view();
+  console_->clearMessages();
+  PreviewSchemeHandler::of(*shown.page()->profile()).serve(site);
+  site_ = site;
+  // A reload keeps the reader's place in the page; a new address starts at its top.
+  if (shown.url() == site->pageUrl())
+    shown.page()->triggerAction(QWebEnginePage::Reload);
+  else
+    shown.load(site->pageUrl());
+}
+
+void BrowserWidget::stop() {
+  if (view_ && loading_) view_->stop();
+}
+
+void BrowserWidget::onSourceClick(std::function<void(preview::SourceLine)> handler) {
+  sourceClicked_ = std::move(handler);
+}
+
+void BrowserWidget::addConsoleMessage(int level, const QString& message, int line,
+                                      const QString& source) {
+  const QUrl url(source);
+  const preview::SourceLine origin =
+      site_ ? site_->origin(url, line) : preview::SourceLine{preview::Source::None, line};
+  const QString where = url.fileName().isEmpty() ? url.toDisplayString() : url.fileName();
+  const auto strip = level == QWebEnginePage::ErrorMessageLevel     ? ConsoleStrip::Error
+                     : level == QWebEnginePage::WarningMessageLevel ? ConsoleStrip::Warning
+                                                                    : ConsoleStrip::Info;
+  console_->add(strip, message, origin, where);
 }
 
 void ClientArea::resizeEvent(QResizeEvent* event) {

@@ -12,6 +12,8 @@
 
 namespace tavelin::platform {
 
+class ConsoleStrip;
+
 // The screen colour of a 32-bit colour value: 0x00BBGGRR, or 0x80000000 + n for system colour n,
 // taken from the application's palette.
 QColor screenColor(std::uint32_t color);
@@ -72,12 +74,15 @@ class LineField : public QLineEdit, public TextField {
 
 // The browser view. The web engine is large to start and to keep, and the view is blank until its
 // first page, so the engine's view is made at the first navigation; it takes the control's name
-// and fills the control.
+// and fills the control, above the page's console strip.
 class BrowserWidget : public QWidget, public BrowserView {
   Q_OBJECT
  public:
   explicit BrowserWidget(QWidget* parent);
   void navigate(const QString& target) override;
+  void showPreview(std::shared_ptr<const preview::PreviewSite> site) override;
+  void onSourceClick(std::function<void(preview::SourceLine)> handler) override;
+  void stop() override;
 
   // The engine's view, made now if it was not yet.
   QWebEngineView& view();
@@ -91,8 +96,13 @@ class BrowserWidget : public QWidget, public BrowserView {
   // The engine's widget that takes the page's keys, once there is one.
   QWidget* pageWidget() const;
   void keepPageOutOfTabOrder();
+  void addConsoleMessage(int level, const QString& message, int line, const QString& source);
 
   QWebEngineView* view_ = nullptr;
+  bool loading_ = false;
+  ConsoleStrip* console_ = nullptr;
+  std::shared_ptr<const preview::PreviewSite> site_;
+  std::function<void(preview::SourceLine)> sourceClicked_;
 };
 
 // The client area: the central widget that holds every control, reporting its resizes.

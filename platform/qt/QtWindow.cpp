@@ -99,6 +99,18 @@ struct QtWindow::MenuBinding : MenuItem {
   }
 };
 
+struct QtWindow::TimerBinding : Timer {
+  QTimer* timer = nullptr;
+  bool enabledAtShow = true;
+  bool enabled() const override { return timer->isActive(); }
+  void setEnabled(bool on) override {
+    if (on)
+      timer->start();
+    else
+      timer->stop();
+  }
+};
+
 QtWindow::QtWindow(const WindowDescription& description)
     : description_(description), form_(new MainForm), client_(new ClientArea(form_)) {
   form_->setObjectName(text(description.name));
@@ -171,6 +183,10 @@ void QtWindow::buildControls() {
         QObject::connect(timer, &QTimer::timeout, timer,
                          [this, name] { fire(name, Event::Timer); });
         timers_[name] = timer;
+        auto binding = std::make_unique<TimerBinding>();
+        binding->timer = timer;
+        binding->enabledAtShow = row.enabled;
+        timerBindings_[name] = std::move(binding);
         continue;
       }
       case ControlKind::ImageList:
@@ -384,7 +400,12 @@ BrowserView& QtWindow::browser(std::string_view name) {
 BrowserWidget& QtWindow::browserWidget(std::string_view name) {
   return find(browsers_, name, "browser view");
 }
-QTimer* QtWindow::timer(std::string_view name) { return &find(timers_, name, "timer"); }
+QTimer* QtWindow::qtTimer(std::string_view name) { return &find(timers_, name, "timer"); }
+Timer& QtWindow::timer(std::string_view name) {
+  const auto it = timerBindings_.find(name);
+  if (it == timerBindings_.end()) throw std::logic_error("the window has no timer " + keyOf(name));
+  return *it->second;
+}
 
 FindReplace& QtWindow::findReplace() {
   if (!findReplace_) {
@@ -440,7 +461,8 @@ void QtWindow::show() {
   centre();
   form_->show();
   centre();
-  for (auto& [name, timer] : timers_) timer->start();
+  for (auto& [name, binding] : timerBindings_)
+    if (binding->enabledAtShow) binding->timer->start();
 }
 
 std::unique_ptr<Window> buildWindow(const WindowDescription& description) {

@@ -36,6 +36,7 @@ class QtWindow : public Window {
   Toolbar& toolbar(std::string_view name) override;
   TextField& textField(std::string_view name) override;
   BrowserView& browser(std::string_view name) override;
+  Timer& timer(std::string_view name) override;
   FindReplace& findReplace() override;
   void on(std::string_view control, Event event, std::function<void()> handler) override;
   void onButtonClick(std::string_view toolbar,
@@ -49,7 +50,7 @@ class QtWindow : public Window {
   ClientArea& clientArea() { return *client_; }
   const WindowDescription& description() const { return description_; }
   const std::vector<QPixmap>& imageList() const { return imageList_; }
-  QTimer* timer(std::string_view name);
+  QTimer* qtTimer(std::string_view name);
   BrowserWidget& browserWidget(std::string_view name);
   // The find dialog once it has been made; nullptr before.
   FindReplaceDialog* findReplaceDialog() const { return findReplace_; }
@@ -58,6 +59,7 @@ class QtWindow : public Window {
 
  private:
   struct MenuBinding;
+  struct TimerBinding;
   void buildControls();
   void buildToolbar(QToolBar& toolbar, const ControlRow& row);
   void buildMenus();
@@ -81,6 +83,7 @@ class QtWindow : public Window {
   std::map<std::string, LineField*, std::less<>> textFields_;
   std::map<std::string, BrowserWidget*, std::less<>> browsers_;
   std::map<std::string, QTimer*, std::less<>> timers_;
+  std::map<std::string, std::unique_ptr<TimerBinding>, std::less<>> timerBindings_;
   std::map<std::string, QWidget*, std::less<>> clickables_;
   std::vector<std::unique_ptr<MenuBinding>> menuBindings_;
   std::vector<std::unique_ptr<Toolbar>> toolbarBindings_;

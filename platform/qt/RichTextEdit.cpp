@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <cmath>
 
 #include "AutoIndent.h"
@@ -352,6 +353,16 @@ void RichTextEdit::saveFile(const QString& path, FileType type) {
                     : u"不认识的编码 %1"_s.arg(QString::fromLatin1(format.encoding)));
   }
   stamps_.insert(resolvedPath(path), writeFileKeepingIdentity(path, *bytes));
+}
+
+void RichTextEdit::setCaretLine(int line) {
+  // Blocks are the pane's lines: word wrap is off, and a line end always ends a block.
+  const QTextBlock block =
+      document()->findBlockByNumber(std::clamp(line, 1, document()->blockCount()) - 1);
+  QTextCursor caret(block);
+  setTextCursor(caret);
+  ensureCursorVisible();
+  setFocus(Qt::OtherFocusReason);
 }
 
 RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {

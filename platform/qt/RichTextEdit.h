@@ -49,6 +49,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   LoadedFile loadFile(const QString& path) override;
   bool fileChangedOnDisk(const QString& path) const override;
   void selPrint(PrinterDevice& printer) override;
+  void setCaretLine(int line) override;
   void onChange(std::function<void()> handler) override;
 
   // The format typed and plain-loaded text appears in.

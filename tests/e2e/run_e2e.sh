@@ -49,8 +49,10 @@ echo "screenshot: $artefacts/e2e-window.png"
 # Exit from the File menu by its access keys. The HTML pane holds unsaved text, so the window asks
 # first; Return answers Yes, the default, and the program ends with its window. (Xvfb has no window
 # manager to pass on a close-box click.)
-# The browser view's engine makes the toolkit re-create the window natively: look it up again.
-window=$(xdotool search --onlyvisible --name "^Tavelin 2\.0$" | tail -n 1)
+# The browser view's engine, made by the first Run, leaves the native window as it was made.
+after=$(xdotool search --onlyvisible --name "^Tavelin 2\.0$" | tail -n 1)
+[ "$after" = "$window" ] || { echo "the first Run made the window anew: $window, now $after"; exit 1; }
+echo "the window is still $window after the first Run"
 xdotool windowfocus --sync "$window"
 xdotool key alt+f
 sleep 0.5

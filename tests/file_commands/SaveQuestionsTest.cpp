@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QPushButton>
 #include <QStringEncoder>
 #include <functional>
+#include <memory>
 
 #include "FileCommandsFixture.h"
+#include "Links.h"
+#include "ScopedEnvironment.h"
 
 namespace tavelin::testing {
 namespace {
@@ -163,6 +167,44 @@ TEST_P(UnencodableCharacter, SaveSaysWhichAndWhereAndNeverWritesAStandIn) {
 
 INSTANTIATE_TEST_SUITE_P(FileCommands, UnencodableCharacter, ::testing::ValuesIn(kEncodingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Run asks nothing about such a character: the preview file takes the page as UTF-8 then, and
+// the page's own file and format stay as they were.
+class RunWithUnencodableCharacter : public FileCommands {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    home_ = std::make_unique<ScopedEnvironment>("HOME", QFile::encodeName(path(u"home"_s)));
+    FileCommands::SetUp();
+  }
+  void TearDown() override {
+    FileCommands::TearDown();
+    home_.reset();
+  }
+  std::unique_ptr<ScopedEnvironment> home_;
+};
+
+TEST_F(RunWithUnencodableCharacter, WritesThePreviewAsUtf8AndAsksNothing) {
+  const QString file = path(u"page.html"_s);
+  QStringEncoder gbk("GBK");
+  const QByteArray original = gbk(kGbkPage);
+  writeFile(file, original);
+  dialog.answerFile(file);
+  chooseMenu("mnuFileOpen");
+  const formats::TextFileFormat format = qtWindow().pane("RichTextBox1").fileFormat();
+  pane(kHtml)->setTextCursor(QTextCursor(pane(kHtml)->document()->findBlockByNumber(2)));
+  type(pane(kHtml), u"😀"_s);
+
+  QTest::mouseClick(widget<QPushButton>("Command1"), Qt::LeftButton);
+
+  EXPECT_TRUE(messageBox.questions.empty());
+  EXPECT_TRUE(messageBox.failures.empty()) << messageBox.failures.front().text.toStdString();
+  QString expected = kGbkPage;
+  expected.insert(expected.indexOf(u"<p>"), u"😀"_s);
+  EXPECT_EQ(bytesOf(editor::PreviewFile()), expected.toUtf8());
+  EXPECT_EQ(qtWindow().pane("RichTextBox1").fileFormat(), format);
+  EXPECT_EQ(bytesOf(file), original);
+}
 
 }  // namespace
 }  // namespace tavelin::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,6 +29,8 @@ class Preview : public EditorFixture {
   using EditorFixture::menuAction;
   using EditorFixture::messageBox;
   using EditorFixture::path;
+  using EditorFixture::qtWindow;
+  using EditorFixture::readFile;
   using EditorFixture::type;
   using EditorFixture::widget;
   using EditorFixture::writeFile;
@@ -61,8 +64,16 @@ class Preview : public EditorFixture {
   bool waitForUrl(const QUrl& url) {
     return QTest::qWaitFor([&] { return browserUrl() == url; }, kLoadTimeoutMs);
   }
-  QUrl previewUrl() const { return QUrl::fromLocalFile(editor::PreviewFile()); }
-  QUrl fileUrl(const QString& fileName) const { return QUrl::fromLocalFile(path(fileName)); }
+  // The preview's own addresses: the page's folder is the site, the page a file of it.
+  static QUrl siteUrl(const QString& fileName) {
+    QUrl url;
+    url.setScheme(QStringLiteral("tavelin"));
+    url.setHost(QStringLiteral("preview"));
+    url.setPath(u'/' + fileName);
+    return url;
+  }
+  QUrl previewUrl() const { return siteUrl(QFileInfo(editor::PreviewFile()).fileName()); }
+  QUrl fileUrl(const QString& fileName) const { return siteUrl(fileName); }
 
   // A click on the Run button, as the user gives it.
   void clickRun() { QTest::mouseClick(widget<QPushButton>("Command1"), Qt::LeftButton); }
@@ -100,6 +111,31 @@ class Preview : public EditorFixture {
     return **answer;
   }
 
+  // The value of a JavaScript expression in the shown page, as text; a marker when the page
+  // gives no answer.
+  QString evaluate(const QString& expression) {
+    QWebEngineView* view = browser();
+    if (!view) return QStringLiteral("<no page>");
+    auto answer = std::make_shared<std::optional<QString>>();
+    view->page()->runJavaScript(QStringLiteral("String(") + expression + u')',
+                                [answer](const QVariant& value) { *answer = value.toString(); });
+    if (!QTest::qWaitFor([&] { return answer->has_value(); }, kLoadTimeoutMs))
+      return QStringLiteral("<no answer from the page>");
+    return **answer;
+  }
+  // Waits until the expression reads `expected` (pages finish scripts, images and fetches after
+  // their load) and returns what it read last.
+  QString readBack(const QString& expression, const QString& expected) {
+    QString last;
+    (void)QTest::qWaitFor(
+        [&] {
+          last = evaluate(expression);
+          return last == expected;
+        },
+        kLoadTimeoutMs);
+    return last;
+  }
+
   static QByteArray bytesOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<unreadable>");
@@ -116,6 +152,8 @@ class Preview : public EditorFixture {
     menuAction("mnuFileOpen")->trigger();
   }
   void putHtml(const QString& text) { qtWindow().pane("RichTextBox1").setText(text); }
+  void putCss(const QString& text) { qtWindow().pane("RichTextBox2").setText(text); }
+  void putJs(const QString& text) { qtWindow().pane("RichTextBox3").setText(text); }
 
  private:
   std::unique_ptr<ScopedEnvironment> home_;

@@ -1,5 +1,5 @@
-// Run writes the HTML pane's characters to the preview file and shows a page: the preview until
-// Save As gives the pane a file of its own, that file from then on.
+// Run writes the HTML pane's characters to the preview file and shows the panes' text as it is
+// now, at the address of the HTML pane's file, or of the preview file while the pane has none.
 #include <QFileInfo>
 #include <QLabel>
 #include <QTextEdit>
@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(RunPreview, RunWritesThePane, ::testing::ValuesIn(kPrev
 struct BrowserTargetCase {
   const char* name;
   void (*arrange)(Preview&);
-  const char* shownFile;  // the file name in the test's folder, or nullptr for the preview file
-  const char* pageText;   // what the rendered page says
+  const char* pageText;  // what the rendered page says: the HTML pane's text as it is now
 };
 
 void PrintTo(const BrowserTargetCase& c, std::ostream* os) { *os << c.name; }
@@ -109,37 +108,35 @@ void givenSavedPage(Preview& t) {
 }
 
 const BrowserTargetCase kBrowserTargetCases[] = {
-    {"before_any_save_as_the_preview", [](Preview& t) { t.putHtml(u"<p>预览</p>"_s); }, nullptr,
-     "预览"},
-    // Open gives the pane its file, as Save As does; New takes it away.
-    {"after_open_the_opened_file",
+    {"before_any_save_as_the_preview", [](Preview& t) { t.putHtml(u"<p>预览</p>"_s); }, "预览"},
+    {"after_open_the_opened_text",
      [](Preview& t) {
        t.writeFile(t.path(u"opened.html"_s), "<p>打开的文件</p>");
        t.openHtml(u"opened.html"_s);
      },
-     "opened.html", "打开的文件"},
-    {"after_save_as_the_saved_file_without_later_edits",
+     "打开的文件"},
+    // The saved file is not what the user sees in the pane: the pane is what Run shows.
+    {"after_save_as_an_unsaved_change_shows",
      [](Preview& t) {
        givenSavedPage(t);
        t.putHtml(u"<p>未保存的修改</p>"_s);
      },
-     "我的 页面.html", "已保存"},
-    {"after_save_as_and_a_later_open_the_opened_file",
+     "未保存的修改"},
+    {"after_save_as_and_a_later_open_the_opened_text",
      [](Preview& t) {
        givenSavedPage(t);
        t.writeFile(t.path(u"opened.html"_s), "<p>打开的文件</p>");
        t.openHtml(u"opened.html"_s);
      },
-     "opened.html", "打开的文件"},
-    {"after_save_as_and_new_the_preview",
+     "打开的文件"},
+    {"after_save_as_and_new_an_empty_page",
      [](Preview& t) {
        givenSavedPage(t);
        t.menuAction("mnuFileNew")->trigger();
-       t.putHtml(u"<p>新页面</p>"_s);
      },
-     nullptr, "新页面"},
-    // Only the HTML pane's own file decides; the CSS pane's file is never shown.
-    {"a_saved_css_pane_changes_nothing",
+     ""},
+    // The CSS pane's file gives the page no address of its own.
+    {"a_saved_css_pane_leaves_the_address_alone",
      [](Preview& t) {
        t.putHtml(u"<p>页面</p>"_s);
        Preview::type(t.widget("RichTextBox2"), u"p{}"_s);
@@ -147,21 +144,26 @@ const BrowserTargetCase kBrowserTargetCases[] = {
        Preview::doubleClick(t.widget("Label4"));
        ASSERT_EQ(t.form->strCssFile, t.path(u"style.css"_s));
      },
-     nullptr, "页面"},
+     "页面"},
 };
 
-TEST_P(RunShowsAPage, BrowserShowsThePreviewOrTheSavedFile) {
+TEST_P(RunShowsAPage, BrowserShowsThePanesTextAtThePagesAddress) {
   const BrowserTargetCase& c = GetParam();
   c.arrange(*this);
   ASSERT_FALSE(HasFatalFailure());
   const QString paneText = widget<QTextEdit>("RichTextBox1")->toPlainText();
+  const QStringList before = paneState(*this);
 
   ASSERT_TRUE(runAndWaitForPage());
 
-  EXPECT_EQ(browserUrl(), c.shownFile ? fileUrl(QString::fromUtf8(c.shownFile)) : previewUrl());
+  // Whichever command last gave the pane its file decides the page's folder.
+  EXPECT_EQ(browserUrl(), form->strHtmlFile.isEmpty()
+                              ? previewUrl()
+                              : siteUrl(QFileInfo(form->strHtmlFile).fileName()));
   EXPECT_EQ(pageText(), QString::fromUtf8(c.pageText));
-  // The preview file is rewritten at every Run, whichever page is shown.
+  // The preview file is rewritten at every Run; nothing of the user's changes.
   EXPECT_EQ(QString::fromUtf8(bytesOf(editor::PreviewFile())), paneText);
+  EXPECT_EQ(paneState(*this), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunPreview, RunShowsAPage, ::testing::ValuesIn(kBrowserTargetCases),

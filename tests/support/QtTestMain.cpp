@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "QtTranslations.h"
+#include "preview/PreviewScheme.h"
 
 int main(int argc, char** argv) {
   // As the program does: a write past the file-size limit fails instead of ending the process.
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication::setApplicationName(QStringLiteral("tavelin-tests"));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  tavelin::platform::registerPreviewScheme();
   QApplication app(argc, argv);
   // Qt's own dialogs and buttons speak Chinese in the program, so they do under test.
   tavelin::platform::installQtTranslations(app);

@@ -82,6 +82,11 @@ TEST_F(WindowDescription, WindowlessComponentsExistWithoutAWidget) {
   ASSERT_TRUE(timer);
   EXPECT_EQ(timer->interval(), 100);
   EXPECT_TRUE(timer->isActive());
+  // The live preview's pause: it ticks only once typing has started it.
+  auto* pause = mainWindow().findChild<QTimer*>(u"Timer2"_s);
+  ASSERT_TRUE(pause);
+  EXPECT_EQ(pause->interval(), 300);
+  EXPECT_FALSE(pause->isActive());
   EXPECT_FALSE(mainWindow().findChild<QWidget*>(u"imlToolbarIcons"_s));
   EXPECT_FALSE(mainWindow().findChild<QWidget*>(u"dlgCommonDialog"_s));
 }
@@ -237,7 +242,9 @@ const std::pair<const char*, std::vector<ExpectedMenu>> kMenus[] = {
       {"mnuEditFind", "查找(F)...", "Ctrl+F", -1},
       {"mnuEditReplace", "替换(R)...", "Ctrl+H", -1},
       {"mnuEditGoTo", "转到行(G)...", "Ctrl+G", -1}}},
-    {"mnuView", {{"mnuViewToolbar", "工具栏(&T)", "", 1}}},
+    {"mnuView",
+     {{"mnuViewToolbar", "工具栏(&T)", "", 1},  //
+      {"mnuViewLive", "实时预览(&L)", "", 0}}},
     {"mnuTxt",
      {{"mnuTxtFont", "字体(&F)", "", -1},
       {"mnuTxtColor", "颜色(&A)", "", -1},

@@ -1,0 +1,59 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "PreviewSite.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tavelin::preview {
+namespace {
+
+QString cleanAbsolute(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool sameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  if (cleanAbsolute(a) == cleanAbsolute(b)) return true;
+  const QString canonical = QFileInfo(a).canonicalFilePath();
+  return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+bool isStylesheetLink(const HtmlTag& tag) {
+  if (tag.name != u"link"_s || !tag.hasAttribute(u"href")) return false;
+  const QStringList rel = tag.attribute(u"rel").split(u' ', Qt::SkipEmptyParts);
+  return rel.contains(u"stylesheet"_s, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const PaneFiles& files,
+                                                const QString& previewFile, const QString& host) {
+  const QString pagePath = cleanAbsolute(files.html.isEmpty() ? previewFile : files.html);
+  auto site = std::make_shared<PreviewSite>(QFileInfo(pagePath).absolutePath(), host);
+  const std::vector<HtmlTag> tags = scanTags(panes.html);
+
+  // A reference, relative or absolute, that the site resolves to the pane's own file gets the
+  // pane's text; a pane the page does not reach that way is joined into it.
+  const QUrl page = site->urlOf(pagePath);
+  const auto links = [&](const QString& reference, const QString& paneFile) {
+    return sameFile(site->pathOf(page.resolved(QUrl(reference.trimmed()))), paneFile);
+  };
+  bool cssLinked = false, jsLinked = false;
+  for (const HtmlTag& tag : tags) {
+    if (tag.closing) continue;
+    if (isStylesheetLink(tag) && links(tag.attribute(u"href"), files.css)) cssLinked = true;
+    if (tag.name == u"script"_s && tag.hasAttribute(u"src") &&
+        links(tag.attribute(u"src"), files.js))
+      jsLinked = true;
+  }
+
+  site->setPage(pagePath, joinPanes(panes, tags, !cssLinked, !jsLinked));
+  // Served at their own addresses too, so a module import or a fetch of the pane's file gets the
+  // text the user sees.
+  if (!files.css.isEmpty()) site->setPaneFile(Source::Css, files.css, panes.css);
+  if (!files.js.isEmpty()) site->setPaneFile(Source::Js, files.js, panes.js);
+  return site;
+}
+
+}  // namespace tavelin::preview
