@@ -366,6 +366,8 @@ void RichTextEdit::setCaretLine(int line) {
 }
 
 RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {
+  // The file's bytes go as soon as their text is read out of them: the document takes as much
+  // room again while the text goes in, and a large file's bytes would only add to that peak.
   FileContent file = readRegularFile(path, kLargestFile, u"打开"_s);
   const QByteArray& bytes = file.bytes;
   if (rtf::looksLikeRtf(std::string_view(bytes.constData(), size_t(bytes.size())))) {
@@ -380,6 +382,7 @@ RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {
       throw PlatformFailure(u"打开"_s, path,
                             u"RTF 文档无法读取（"_s + QString::fromUtf8(e.what()) + u"）"_s);
     }
+    file.bytes = QByteArray();
     replaceContent([&](QTextCursor& cursor) { insertRtf(cursor, document, paneFormat_); });
     fileFormat_ = formats::TextFileFormat();
     stamps_.insert(resolvedPath(path), file.stamp);
@@ -387,7 +390,7 @@ RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {
   }
   auto decoded = formats::decodeTextFile(bytes, path);
   if (!decoded) throw PlatformFailure(u"打开"_s, path, u"这不是文本文件"_s);
-  file.bytes = QByteArray();  // the text takes the room now
+  file.bytes = QByteArray();
   setText(decoded->text);
   setFileFormat(decoded->format);
   stamps_.insert(resolvedPath(path), file.stamp);
