@@ -86,8 +86,8 @@ class RichTextPane {
   // Prints the selection, or the whole content when nothing is selected.
   virtual void selPrint(PrinterDevice& printer) = 0;
 
-  // Puts the caret at the start of the line (1-based; clamped to the text) and the focus in the
-  // pane, scrolled so that the line is seen.
+  // Puts the caret at the start of the line (1-based, counted as text() splits on "\n"; clamped
+  // to the text) and the focus in the pane, scrolled so that the line is seen.
   virtual void setCaretLine(int line) = 0;
 
   // Raised after every change of the content, by the user or the program.

@@ -356,10 +356,10 @@ void RichTextEdit::saveFile(const QString& path, FileType type) {
 }
 
 void RichTextEdit::setCaretLine(int line) {
-  // Blocks are the pane's lines: word wrap is off, and a line end always ends a block.
-  const QTextBlock block =
-      document()->findBlockByNumber(std::clamp(line, 1, document()->blockCount()) - 1);
-  QTextCursor caret(block);
+  // The line as the page counts it, in the text as the pane hands it out: a U+2029 of the file is
+  // ends a paragraph of the document but no line of the page.
+  const int first = separators_.firstBlockOfLine(*document(), std::max(line, 1) - 1);
+  QTextCursor caret(document()->findBlockByNumber(first));
   setTextCursor(caret);
   ensureCursorVisible();
   setFocus(Qt::OtherFocusReason);

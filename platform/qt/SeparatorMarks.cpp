@@ -91,4 +91,20 @@ void SeparatorMarks::restoreParagraphSeparators(const QTextDocument& document,
       text[mark->cursor.position()] = QChar::ParagraphSeparator;
 }
 
+int SeparatorMarks::firstBlockOfLine(const QTextDocument& document, int line) const {
+  std::vector<int> joined;  // blocks whose separator is a U+2029 of the text, in order
+  if (paragraphSeparators_ != 0)
+    for (const Mark* mark : standing(document))
+      if (mark->paragraphSeparator)
+        joined.push_back(document.findBlock(mark->cursor.position()).blockNumber());
+  const int lines = document.blockCount() - int(joined.size());
+  int block = std::clamp(line, 0, lines - 1);
+  // Each U+2029 before the line's first block puts that block one further on.
+  for (const int separatorBlock : joined) {
+    if (separatorBlock >= block) break;
+    ++block;
+  }
+  return block;
+}
+
 }  // namespace tavelin::platform

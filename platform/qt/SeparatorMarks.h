@@ -35,6 +35,9 @@ class SeparatorMarks {
   // The document's text with U+2029 wherever a marked one stands; every other separator reads
   // as "\n".
   void restoreParagraphSeparators(const QTextDocument& document, QString& text) const;
+  // The block the line starts with (0-based, clamped to the text's lines), lines counted as in
+  // the text: a marked U+2029 joins the blocks on either side of it into one line.
+  int firstBlockOfLine(const QTextDocument& document, int line) const;
 
  private:
   struct Mark {

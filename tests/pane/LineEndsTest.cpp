@@ -99,5 +99,35 @@ TEST_F(LineEnds, LineAndParagraphSeparatorsAreCharactersNotLineEnds) {
   EXPECT_EQ(pane->text(), u"a\nb"_s);
 }
 
+TEST_F(LineEnds, CaretLineCountsLinesAsTheTextDoes) {
+  // The console strip names lines of the text as the page has it; the caret must land on the
+  // same line, however many U+2029 of the file the document holds as paragraphs.
+  const struct {
+    const char* name;
+    QString file;
+  } cases[] = {
+      {"nominal: no U+2029", u"a\nbb\nccc"_s},
+      {"nominal: a U+2029 in a script's string", u"var s = \"x\u2029y\";\nline two\nline three"_s},
+      {"boundary: U+2029 first, twice in a row, last", u"\u2029\u2029a\nb\u2029c\nd\u2029"_s},
+      {"nominal: mixed line ends beside a U+2029", kMixed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pane->loadFile(writeFile(u"page.js"_s, c.file));
+    const QStringList lines = pane->text().split(u'\n');
+    QList<int> starts;  // where each line starts in the text, which is where the caret is put
+    for (int at = 0; const QString& line : lines) {
+      starts << at;
+      at += int(line.size()) + 1;
+    }
+    // Line 0 and a line past the end are clamped to the first and the last.
+    for (int line = 0; line <= int(lines.size()) + 1; ++line) {
+      SCOPED_TRACE(line);
+      pane->setCaretLine(line);
+      EXPECT_EQ(pane->textCursor().position(), starts[std::clamp(line, 1, int(lines.size())) - 1]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavelin::testing
