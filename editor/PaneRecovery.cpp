@@ -80,6 +80,7 @@ void PaneRecovery::takeSnapshots() {
       snapshot.file = pane.file;
       snapshot.hasFile = pane.hasFile == vbTrue;
       snapshot.format = pane.box.fileFormat();
+      if (snapshot.hasFile) snapshot.stamp = pane.box.fileStamp(pane.file);
       store_->keep(pane.key, snapshot);
       Kept& kept = kept_[i];
       kept.kept = true;
@@ -151,6 +152,8 @@ void PaneRecovery::restore(const platform::SnapshotStore::LeftBehind& left) {
     pane.box.setFileFormat(snapshot.format);
     pane.file = snapshot.hasFile ? snapshot.file : QString();
     pane.hasFile = snapshot.hasFile ? vbTrue : vbFalse;
+    // Save asks before it overwrites what another program wrote while this one was down.
+    if (snapshot.hasFile && snapshot.stamp) pane.box.setFileStamp(snapshot.file, *snapshot.stamp);
     pane.markUnsaved();
   }
   takeSnapshots();

@@ -5,7 +5,9 @@
 namespace tavelin::formats {
 namespace {
 
-constexpr QByteArrayView kMagic = "Tavelin pane snapshot 1\n";
+// Version 2 added the stamp; a snapshot left behind by version 1 is read without one.
+constexpr QByteArrayView kMagic = "Tavelin pane snapshot 2\n";
+constexpr QByteArrayView kMagicWithoutStamp = "Tavelin pane snapshot 1\n";
 
 // "<name> <length>\n<bytes>\n"
 void putField(QByteArray& out, QByteArrayView name, QByteArrayView value) {
@@ -43,6 +45,28 @@ class Reader {
   qsizetype at_ = 0;
 };
 
+// "<size> <modified> <taken> <hash>" in decimal; empty for none.
+QByteArray stampBytes(const std::optional<FileStamp>& stamp) {
+  if (!stamp) return {};
+  return QByteArray::number(stamp->size) + ' ' + QByteArray::number(stamp->modifiedNs) + ' ' +
+         QByteArray::number(stamp->takenNs) + ' ' + QByteArray::number(stamp->contentHash);
+}
+
+// Nothing when the bytes are not what stampBytes writes; a stamp of nothing when they are empty.
+std::optional<std::optional<FileStamp>> stampFrom(QByteArrayView bytes) {
+  if (bytes.isEmpty()) return std::optional<FileStamp>();
+  const QList<QByteArray> numbers = bytes.toByteArray().split(' ');
+  if (numbers.size() != 4) return std::nullopt;
+  bool ok[4] = {};
+  FileStamp stamp;
+  stamp.size = numbers[0].toLongLong(&ok[0]);
+  stamp.modifiedNs = numbers[1].toLongLong(&ok[1]);
+  stamp.takenNs = numbers[2].toLongLong(&ok[2]);
+  stamp.contentHash = numbers[3].toULongLong(&ok[3]);
+  if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || stamp.size < 0) return std::nullopt;
+  return std::optional<FileStamp>(stamp);
+}
+
 std::optional<QString> utf8(QByteArrayView bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder.decode(bytes);
@@ -61,6 +85,7 @@ QByteArray PaneSnapshot::toBytes() const {
   out.append(kMagic);
   putField(out, "file", fileBytes);
   putField(out, "has-file", hasFile ? "1" : "0");
+  putField(out, "stamp", stampBytes(stamp));
   putField(out, "format", formatBytes);
   putField(out, "text", textBytes);
   return out;
@@ -68,21 +93,26 @@ QByteArray PaneSnapshot::toBytes() const {
 
 std::optional<PaneSnapshot> PaneSnapshot::fromBytes(QByteArrayView bytes) {
   Reader reader(bytes);
-  if (!reader.skip(kMagic)) return std::nullopt;
+  const bool withStamp = reader.skip(kMagic);
+  if (!withStamp && !reader.skip(kMagicWithoutStamp)) return std::nullopt;
   const auto file = reader.field("file");
   const auto hasFile = reader.field("has-file");
+  const auto stamp =
+      withStamp ? reader.field("stamp") : std::optional<QByteArrayView>(QByteArrayView());
   const auto format = reader.field("format");
   const auto text = reader.field("text");
-  if (!file || !hasFile || !format || !text || !reader.atEnd()) return std::nullopt;
+  if (!file || !hasFile || !stamp || !format || !text || !reader.atEnd()) return std::nullopt;
   if (*hasFile != "0" && *hasFile != "1") return std::nullopt;
   PaneSnapshot snapshot;
   const auto fileText = utf8(*file);
   const auto decodedText = utf8(*text);
   const auto decodedFormat = TextFileFormat::fromBytes(*format);
-  if (!fileText || !decodedText || !decodedFormat) return std::nullopt;
+  const auto decodedStamp = stampFrom(*stamp);
+  if (!fileText || !decodedText || !decodedFormat || !decodedStamp) return std::nullopt;
   snapshot.file = *fileText;
   snapshot.hasFile = *hasFile == "1";
   snapshot.format = *decodedFormat;
+  snapshot.stamp = *decodedStamp;
   snapshot.text = *decodedText;
   return snapshot;
 }

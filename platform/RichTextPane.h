@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "formats/FileStamp.h"
 #include "formats/TextFileEncoder.h"
 #include "formats/TextFileFormat.h"
 
@@ -83,6 +84,11 @@ class RichTextPane {
   // time and content are no longer what they were then. False for a file the pane has not read or
   // written, and for one that is gone.
   virtual bool fileChangedOnDisk(const QString& path) const = 0;
+  // What the file was when this pane last read or wrote it; none when it has not. Kept with unsaved
+  // text against a crash and given back with it, so that fileChangedOnDisk still tells another
+  // program's change after a restart.
+  virtual std::optional<formats::FileStamp> fileStamp(const QString& path) const = 0;
+  virtual void setFileStamp(const QString& path, const formats::FileStamp& stamp) = 0;
   // Prints the selection, or the whole content when nothing is selected.
   virtual void selPrint(PrinterDevice& printer) = 0;
 

@@ -11,7 +11,9 @@
 namespace tavelin::platform {
 namespace {
 
-// Any fixed seed: the hashes are compared only within one run of the program.
+// A fixed seed, so that a stamp kept in a recovery snapshot still compares after a restart. Another
+// build of the toolkit, or a processor without the same hashing instructions, may hash the same
+// bytes otherwise; Save then asks once too often, never once too few.
 constexpr std::size_t kSeed = 0x54617665;
 // Far longer than a tick of the clock that stamps file times.
 constexpr qint64 kSettledNs = 2'000'000'000;
@@ -26,7 +28,7 @@ FileStamp stampOf(const struct stat& status, QByteArrayView content) {
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   return {qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(now),
-          qHash(content, kSeed)};
+          quint64(qHash(content, kSeed))};
 }
 
 bool changedSince(const QString& path, const FileStamp& stamp) {
@@ -48,7 +50,7 @@ bool changedSince(const QString& path, const FileStamp& stamp) {
     got += n;
   }
   ::close(fd);
-  return got != stamp.size || qHash(QByteArrayView(content), kSeed) != stamp.contentHash;
+  return got != stamp.size || quint64(qHash(QByteArrayView(content), kSeed)) != stamp.contentHash;
 }
 
 QString resolvedPath(const QString& path) {

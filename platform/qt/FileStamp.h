@@ -4,17 +4,12 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <cstddef>
+
+#include "formats/FileStamp.h"
 
 namespace tavelin::platform {
 
-// A file as the program last read or wrote it, to tell later whether another program changed it.
-struct FileStamp {
-  qint64 size = -1;
-  qint64 modifiedNs = 0;  // modification time, nanoseconds since the epoch
-  qint64 takenNs = 0;     // when the stamp was taken, by the same clock
-  std::size_t contentHash = 0;
-};
+using formats::FileStamp;
 
 FileStamp stampOf(const struct stat& status, QByteArrayView content);
 

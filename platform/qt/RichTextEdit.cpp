@@ -402,6 +402,16 @@ bool RichTextEdit::fileChangedOnDisk(const QString& path) const {
   return stamp != stamps_.cend() && changedSince(path, *stamp);
 }
 
+std::optional<formats::FileStamp> RichTextEdit::fileStamp(const QString& path) const {
+  const auto stamp = stamps_.constFind(resolvedPath(path));
+  if (stamp == stamps_.cend()) return std::nullopt;
+  return *stamp;
+}
+
+void RichTextEdit::setFileStamp(const QString& path, const formats::FileStamp& stamp) {
+  stamps_.insert(resolvedPath(path), stamp);
+}
+
 void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill) {
   QTextCursor cursor(document());
   cursor.beginEditBlock();

@@ -48,6 +48,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void saveFile(const QString& path, FileType type) override;
   LoadedFile loadFile(const QString& path) override;
   bool fileChangedOnDisk(const QString& path) const override;
+  std::optional<formats::FileStamp> fileStamp(const QString& path) const override;
+  void setFileStamp(const QString& path, const formats::FileStamp& stamp) override;
   void selPrint(PrinterDevice& printer) override;
   void setCaretLine(int line) override;
   void onChange(std::function<void()> handler) override;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 
 #include "RecoveryTestSupport.h"
+#include "RegularFile.h"
 #include "file_commands/FileCommandsFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,14 @@ TEST_F(RecoveryTest, aSavedPaneLosesItsSnapshotAndTheOthersKeepTheirs) {
   EXPECT_EQ(html->text, u"<p>page</p>!"_s);
   EXPECT_EQ(html->file, path(u"page.html"_s));
   EXPECT_TRUE(html->hasFile);
+  // With the file as Save left it, so that after a crash Save still tells another program's
+  // change.
+  const platform::FileStamp saved =
+      platform::readRegularFile(path(u"page.html"_s), 1 << 20, QString()).stamp;
+  ASSERT_TRUE(html->stamp.has_value());
+  EXPECT_EQ(html->stamp->size, saved.size);
+  EXPECT_EQ(html->stamp->modifiedNs, saved.modifiedNs);
+  EXPECT_EQ(html->stamp->contentHash, saved.contentHash);
 }
 
 TEST_F(RecoveryTest, aNormalExitLeavesNothingBehind) {
@@ -205,6 +214,57 @@ TEST_F(DeclinedAtStart, theTextIsDroppedAndThePanesStayEmpty) {
             QStringList());
 }
 
+// A page bound to its file was left behind with the file as the pane last saw it; while the
+// program was down, another program may have written the file. Save after the restore asks as it
+// would for a file opened in this run.
+struct ChangedWhileDown {
+  const char* name;
+  bool changed;                                 // another program wrote the file meanwhile
+  std::optional<MessageBox::Answer> overwrite;  // the answer to Save's question, if it asks
+  const char* fileAfterSave;
+};
+void PrintTo(const ChangedWhileDown& c, std::ostream* os) { *os << c.name; }
+
+const ChangedWhileDown kChangedWhileDown[] = {
+    {"unchanged_file_is_saved_without_a_question", false, std::nullopt, "<p>restored</p>"},
+    {"changed_file_asks_and_no_keeps_theirs", true, MessageBox::No, "<p>theirs, a longer page</p>"},
+    {"changed_file_asks_and_yes_overwrites_it", true, MessageBox::Yes, "<p>restored</p>"},
+};
+
+class RestoredOverAFile : public RecoveryTest,
+                          public ::testing::WithParamInterface<ChangedWhileDown> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid() && dataDir.isValid());
+    writeFile(path(u"page.html"_s), "<p>as the pane saw it</p>");
+    PaneSnapshot html;
+    html.text = u"<p>restored</p>"_s;
+    html.file = path(u"page.html"_s);
+    html.hasFile = true;
+    html.stamp = platform::readRegularFile(html.file, 1 << 20, QString()).stamp;
+    leaveBehind(root(), {{u"html"_s, html}});
+    if (GetParam().changed) writeFile(path(u"page.html"_s), "<p>theirs, a longer page</p>");
+    messageBox.answer(MessageBox::Yes);  // restore
+    if (GetParam().overwrite) messageBox.answer(*GetParam().overwrite);
+    RecoveryTest::SetUp();
+  }
+};
+
+TEST_P(RestoredOverAFile, SaveAsksOnlyWhenAnotherProgramWroteTheFile) {
+  ASSERT_EQ(messageBox.questions.size(), 1u);
+  ASSERT_EQ(pane(kHtml)->toPlainText(), u"<p>restored</p>"_s);
+  chooseMenu("mnuFileSave");
+  ASSERT_EQ(messageBox.questions.size(), GetParam().overwrite ? 2u : 1u);
+  if (GetParam().overwrite) {
+    EXPECT_TRUE(messageBox.questions[1].text.contains(u"已被其他程序修改"_s));
+  }
+  EXPECT_EQ(readFile(path(u"page.html"_s)), QString::fromUtf8(GetParam().fileAfterSave));
+  EXPECT_TRUE(messageBox.failures.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, RestoredOverAFile, ::testing::ValuesIn(kChangedWhileDown),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The data folder's recovery folder is a link: not the user's own folder, so nothing is read from
 // it or removed, and the window starts all the same.
 class UnusableFolderAtStart : public RecoveryTest {
@@ -212,7 +272,7 @@ class UnusableFolderAtStart : public RecoveryTest {
   void SetUp() override {
     ASSERT_TRUE(dataDir.isValid());
     elsewhere = dataDir.filePath(u"elsewhere"_s);
-    leaveBehind(elsewhere, {{u"html"_s, PaneSnapshot{u"<p>x</p>"_s, {}, false, {}}}});
+    leaveBehind(elsewhere, {{u"html"_s, PaneSnapshot{u"<p>x</p>"_s, {}, false, {}, {}}}});
     before = entriesUnder(elsewhere);
     ASSERT_TRUE(QFile::link(elsewhere, root()));
     RecoveryTest::SetUp();

@@ -2,10 +2,13 @@
 // damaged on disk must be refused rather than offered as someone's text.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "QtPrinting.h"
 #include "formats/PaneSnapshot.h"
 
 using namespace Qt::StringLiterals;
+using tavelin::formats::FileStamp;
 using tavelin::formats::PaneSnapshot;
 using tavelin::formats::TextFileFormat;
 
@@ -18,6 +21,7 @@ PaneSnapshot boundGbkPage() {
   s.hasFile = true;
   s.format.encoding = "GB18030";
   s.format.lineEnd = TextFileFormat::LineEnd::CRLF;
+  s.stamp = FileStamp{2048, 1765432100123456789, 1765432200987654321, 0xFEDCBA9876543210u};
   return s;
 }
 
@@ -34,10 +38,14 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
   oddText.hasFile = true;
   oddText.format.bom = true;
   oddText.format.lineEnd = TextFileFormat::LineEnd::CR;
+  PaneSnapshot extremeStamp = boundGbkPage();
+  extremeStamp.stamp =
+      FileStamp{0, -1, std::numeric_limits<qint64>::max(), std::numeric_limits<quint64>::max()};
   const Case cases[] = {
       {"nominal: a bound page in GB18030 with CRLF", boundGbkPage()},
       {"boundary: an untitled empty pane", untitledEmpty},
       {"robustness: text and path that look like the file's own fields", oddText},
+      {"boundary: an empty file stamped before 1970, with the largest time and hash", extremeStamp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,7 +55,27 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
     EXPECT_EQ(back->file, c.snapshot.file);
     EXPECT_EQ(back->hasFile, c.snapshot.hasFile);
     EXPECT_TRUE(back->format == c.snapshot.format);
+    EXPECT_TRUE(back->stamp == c.snapshot.stamp);
   }
+}
+
+TEST(SnapshotFile, readsWhatTheVersionWithoutStampsLeftBehind) {
+  // A snapshot written before stamps were kept, byte for byte as that version wrote it: still
+  // offered, without a stamp.
+  const QByteArray format = R"({"bom":false,"encoding":"GB18030","lineEnd":"CRLF"})";
+  const QByteArray text = u"<p>你好</p>\n"_s.toUtf8();
+  const QByteArray file = "/home/u/index.html";
+  const QByteArray bytes = "Tavelin pane snapshot 1\nfile " + QByteArray::number(file.size()) +
+                           "\n" + file + "\nhas-file 1\n1\nformat " +
+                           QByteArray::number(format.size()) + "\n" + format + "\ntext " +
+                           QByteArray::number(text.size()) + "\n" + text + "\n";
+  const auto back = PaneSnapshot::fromBytes(bytes);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->text, u"<p>你好</p>\n"_s);
+  EXPECT_EQ(back->file, u"/home/u/index.html"_s);
+  EXPECT_TRUE(back->hasFile);
+  EXPECT_EQ(back->format.encoding, "GB18030");
+  EXPECT_FALSE(back->stamp.has_value());
 }
 
 TEST(SnapshotFile, refusesEveryCutShortFile) {
@@ -65,6 +93,17 @@ TEST(SnapshotFile, refusesDamagedFiles) {
   badFlag.replace("has-file 1\n1\n", "has-file 1\n2\n");
   QByteArray badFormat = good;
   badFormat.replace("\"lineEnd\":\"CRLF\"", "\"lineEnd\":\"XXXX\"");
+  // The stamp field written anew with another value, its length told right.
+  auto withStamp = [&good](const QByteArray& value) {
+    const qsizetype field = good.indexOf("\nstamp ") + 1;
+    const qsizetype valueStart = good.indexOf('\n', field) + 1;
+    const qsizetype valueEnd = good.indexOf('\n', valueStart);
+    return good.left(field) + "stamp " + QByteArray::number(value.size()) + '\n' + value +
+           good.mid(valueEnd);
+  };
+  ASSERT_EQ(withStamp("2048 1765432100123456789 1765432200987654321 18364758544493064720"), good);
+  QByteArray oldWithStamp = good;
+  oldWithStamp.replace("snapshot 2\n", "snapshot 1\n");
   const struct {
     const char* name;
     QByteArray bytes;
@@ -74,6 +113,10 @@ TEST(SnapshotFile, refusesDamagedFiles) {
       {"robustness: text that is not UTF-8", badUtf8},
       {"robustness: a has-file flag that is neither 0 nor 1", badFlag},
       {"robustness: a format its reader refuses", badFormat},
+      {"robustness: a stamp with a number that is none", withStamp("2048 x 1 2")},
+      {"robustness: a stamp of three numbers", withStamp("2048 1 2")},
+      {"robustness: a stamp of a negative size", withStamp("-1 1 2 3")},
+      {"robustness: a stamp under the heading of the version without stamps", oldWithStamp},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
