@@ -93,21 +93,12 @@ void PaneRecovery::takeSnapshots() {
   }
 }
 
-namespace {
-
-QString placeOf(const platform::PlatformFailure& failure) {
-  return failure.file().isEmpty() ? QString() : u"“"_s + failure.file() + u"”"_s;
-}
-
-}  // namespace
-
 void PaneRecovery::reportOnce(const platform::PlatformFailure& failure) {
   // Every later snapshot meets the same full disk or missing permission; one message says it.
   if (reported_) return;
   reported_ = true;
   messageBox_.reportFailure(
-      u"未能保存用于意外退出后恢复的快照%1：%2\n程序若意外退出，尚未保存的"
-      u"内容将无法找回，请尽快保存。"_s.arg(placeOf(failure), failure.reason()),
+      failure.describe() + u"\n程序若意外退出，尚未保存的内容将无法找回，请尽快保存。"_s,
       u"Tavelin"_s);
 }
 
@@ -131,9 +122,7 @@ void PaneRecovery::offer() {
     left = store_->claimLeftBehind();
   } catch (const platform::PlatformFailure& failure) {
     // Nothing is removed: what could not be read stays for a later start.
-    messageBox_.reportFailure(
-        u"未能读取上次留下的未保存内容%1：%2"_s.arg(placeOf(failure), failure.reason()),
-        u"Tavelin"_s);
+    messageBox_.reportFailure(failure.describe(), u"Tavelin"_s);
     return;
   }
   if (left.empty()) return;
@@ -154,7 +143,7 @@ void PaneRecovery::restore(const platform::SnapshotStore::LeftBehind& left) {
     pane.hasFile = snapshot.hasFile ? vbTrue : vbFalse;
     // Save asks before it overwrites what another program wrote while this one was down.
     if (snapshot.hasFile && snapshot.stamp) pane.box.setFileStamp(snapshot.file, *snapshot.stamp);
-    pane.markUnsaved();
+    pane.restored();
   }
   takeSnapshots();
 }

@@ -29,7 +29,9 @@ class PaneRecovery {
     QString& file;
     Boolean& hasFile;
     Boolean& dirty;
-    std::function<void()> markUnsaved;  // dirty flag and unsaved caption
+    // Called once the text and binding are back: the dirty flag, the unsaved caption and, where
+    // the window shows a pane's file, its name.
+    std::function<void()> restored;
   };
 
   // How long typing must have stopped before a snapshot is taken, and how long unbroken typing

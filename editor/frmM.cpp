@@ -69,7 +69,7 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
   for (const char* key : {"html", "css", "js"}) {
     Pane& pane = *panes_[recovered.size()];
     recovered.push_back({QString::fromLatin1(key), pane.cleanCaption, pane.box, pane.file,
-                         pane.hasFile, pane.dirty, [this, &pane] { markChanged(pane); }});
+                         pane.hasFile, pane.dirty, [this, &pane] { restored(pane); }});
   }
   recovery_ =
       std::make_unique<PaneRecovery>(services.snapshots, services.messageBox, std::move(recovered));
@@ -136,6 +136,13 @@ void frmM::markChanged(Pane& pane) {
   pane.label.setCaption(pane.cleanCaption + kUnsavedMark);
   for (std::size_t i = 0; i < panes_.size(); ++i)
     if (panes_[i].get() == &pane && recovery_) recovery_->changed(i);
+}
+
+void frmM::restored(Pane& pane) {
+  markChanged(pane);
+  // The caption names the page the menus and the toolbar act on, as Open shows it: the HTML
+  // pane's file. Put there after a restore, a CSS or JS file would read as the file Save writes.
+  if (&pane == panes_[0].get() && pane.hasFile == vbTrue) window_->form().setCaption(pane.file);
 }
 
 void frmM::switchTo(Pane& shown) {

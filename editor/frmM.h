@@ -107,6 +107,8 @@ class frmM {
   // The event boundary: a failure ends the command and is reported; it never ends the program.
   void guarded(const std::function<void()>& command);
   void markChanged(Pane& pane);
+  // Recovery put the pane's unsaved text and binding back.
+  void restored(Pane& pane);
   void switchTo(Pane& pane);
   // Loads the file into the pane and binds the pane to a text file: Save writes it again.
   void openInto(Pane& pane, const QString& path);

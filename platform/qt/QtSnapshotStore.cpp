@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <cerrno>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +21,13 @@ namespace {
 
 const QString kSuffix = u".snapshot"_s;
 
-QString osReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// What the user is told could not be done, as "无法<operation>“<file>”：<reason>".
+const QString kKeeping = u"保存用于意外退出后恢复的快照"_s;
+const QString kRemoving = u"删除用于意外退出后恢复的快照"_s;
+const QString kReading = u"读取上次留下的未保存内容"_s;
+
+// In the words the other bindings give, which PlatformFailure shows in Chinese.
+QString osReason(int error) { return qt_error_string(error); }
 
 // A folder's lock lies beside it, named after the machine's current boot: a folder made before
 // the machine last started never counts as held, even when a program running now happens to
@@ -97,7 +102,7 @@ struct QtSnapshotStore::Session {
 
   void open(const QString& root) {
     if (lock) return;
-    const QString operation = u"keep unsaved text"_s;
+    const QString& operation = kKeeping;
     ensurePrivateFolder(root, operation);
     // The lock comes before the folder, so that no other program ever sees the folder unheld.
     auto held = std::make_unique<QLockFile>(lockPath(folder));
@@ -111,7 +116,7 @@ struct QtSnapshotStore::Session {
 
   void write(const QString& pane, const formats::PaneSnapshot& snapshot) {
     const QString path = folder + u'/' + pane + kSuffix;
-    const QString operation = u"keep unsaved text"_s;
+    const QString& operation = kKeeping;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
       throw PlatformFailure(operation, path, file.errorString());
@@ -137,13 +142,13 @@ struct QtSnapshotStore::Session {
 
   void remove(const QString& pane) {
     if (!lock) return;
-    removeFile(folder + u'/' + pane + kSuffix, u"remove unsaved text"_s);
+    removeFile(folder + u'/' + pane + kSuffix, kRemoving);
     syncFolder(folder);
   }
 
   void close(const QString& root) {
     if (!lock) return;
-    clearFolder(folder, {}, u"remove unsaved text"_s);
+    clearFolder(folder, {}, kRemoving);
     lock.reset();  // unlocks: the folder is gone before its lock
     syncFolder(root);
   }
@@ -177,8 +182,7 @@ void QtSnapshotStore::post(Task task) {
     } catch (const PlatformFailure& f) {
       failure = f;
     } catch (const std::exception& e) {
-      failure = PlatformFailure(u"keep unsaved text"_s, session_->folder,
-                                QString::fromLocal8Bit(e.what()));
+      failure = PlatformFailure(kKeeping, session_->folder, QString::fromLocal8Bit(e.what()));
     }
     QMetaObject::invokeMethod(
         this,
@@ -215,7 +219,7 @@ SnapshotStore::LeftBehind QtSnapshotStore::claimLeftBehind() {
     QStringList unreadable;
   };
   std::optional<Candidate> newest;
-  const QString operation = u"read unsaved text"_s;
+  const QString& operation = kReading;
   if (!QFileInfo::exists(root_)) return {};
   ensurePrivateFolder(root_, operation);
   for (const QFileInfo& entry :
@@ -267,7 +271,7 @@ void QtSnapshotStore::discardLeftBehind() {
         lock](Session& session) {
     // Text put back into the panes that could not be kept anew keeps its old copy.
     if (session.lastKeepFailed) return;
-    const QString operation = u"remove unsaved text"_s;
+    const QString& operation = kRemoving;
     clearFolder(folder, unreadable, operation);
     removeOldLocks(folder, operation);
     lock->unlock();

@@ -111,6 +111,39 @@ TEST_F(RecoveryTest, aSnapshotThatCannotBeWrittenIsReportedOnce) {
   messageBox.failures.clear();
 }
 
+// Where the snapshots should go lies under a file: the system refuses every snapshot with a
+// reason of its own, which reads like every other failure: what could not be done, the file, and
+// the reason in Chinese beside the system's own words.
+class SnapshotsUnderAFile : public RecoveryTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dataDir.isValid());
+    writeFile(dataDir.filePath(u"blocker"_s), "a file, not a folder");
+    RecoveryTest::SetUp();
+  }
+  platform::Services services() override {
+    platform::Services services = RecoveryTest::services();
+    services.snapshots = &blocked;
+    return services;
+  }
+  const QString blockedRoot = dataDir.filePath(u"blocker/recovery"_s);
+  QtSnapshotStore blocked{blockedRoot};
+  QSignalSpy blockedDone{&blocked, &QtSnapshotStore::done};
+};
+
+TEST_F(SnapshotsUnderAFile, theFailureNamesWhatCouldNotBeDoneAndWhyInChinese) {
+  typeAtEnd(kHtml, u"<p>a</p>"_s);
+  ASSERT_TRUE(waitDone(blockedDone));
+  ASSERT_EQ(messageBox.failures.size(), 1u);
+  const QString text = messageBox.failures[0].text;
+  EXPECT_TRUE(
+      text.startsWith(u"无法保存用于意外退出后恢复的快照“"_s + blockedRoot + u"”：不是目录"_s))
+      << text.toStdString();
+  EXPECT_TRUE(text.endsWith(u"\n程序若意外退出，尚未保存的内容将无法找回，请尽快保存。"_s))
+      << text.toStdString();
+  messageBox.failures.clear();
+}
+
 // The window as it starts after a program that did not end normally left an HTML pane bound to
 // a GB18030 file with CRLF lines and an untitled CSS pane behind.
 class RecoveryAtStart : public RecoveryTest {
@@ -178,6 +211,7 @@ TEST_F(RestoredAtStart, eachPaneComesBackWithItsFileFormatAndUnsavedMark) {
   EXPECT_EQ(f.blnJsDirty, editor::vbFalse);
   EXPECT_EQ(caption(kJs), u"JS代码编辑区"_s);
   EXPECT_EQ(readFile(path(u"page.html"_s)), u"<p>on disk</p>"_s) << "restoring writes no file";
+  EXPECT_EQ(windowCaption(), html.file) << "the page's file shows as Open shows it";
 }
 
 TEST_F(RestoredAtStart, theRestoredTextIsKeptAnewBeforeTheOldCopyGoes) {
@@ -265,6 +299,42 @@ TEST_P(RestoredOverAFile, SaveAsksOnlyWhenAnotherProgramWroteTheFile) {
 INSTANTIATE_TEST_SUITE_P(Recovery, RestoredOverAFile, ::testing::ValuesIn(kChangedWhileDown),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The window's caption names the HTML pane's file, which the menus and the toolbar save, however
+// many panes come back bound to a file and in whatever order.
+struct CaptionCase {
+  const char* name;
+  bool htmlBound, cssBound;
+  const char* caption;  // "<dir>/" stands for the test's folder
+};
+void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.name; }
+
+const CaptionCase kCaptionCases[] = {
+    {"html_and_css_bound_shows_the_html_file", true, true, "<dir>/page.html"},
+    {"css_alone_bound_leaves_the_caption", false, true, "Tavelin 2.0"},
+};
+
+class CaptionAfterRestore : public RecoveryTest, public ::testing::WithParamInterface<CaptionCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid() && dataDir.isValid());
+    PaneSnapshot html{u"<p>page</p>"_s, {}, false, {}, {}};
+    PaneSnapshot css{u"p {}"_s, {}, false, {}, {}};
+    if (GetParam().htmlBound) html.file = path(u"page.html"_s), html.hasFile = true;
+    if (GetParam().cssBound) css.file = path(u"style.css"_s), css.hasFile = true;
+    leaveBehind(root(), {{u"html"_s, html}, {u"css"_s, css}});
+    messageBox.answer(MessageBox::Yes);
+    RecoveryTest::SetUp();
+  }
+};
+
+TEST_P(CaptionAfterRestore, NamesTheHtmlPanesFile) {
+  ASSERT_EQ(pane(kCss)->toPlainText(), u"p {}"_s);
+  EXPECT_EQ(windowCaption(), QString::fromUtf8(GetParam().caption).replace(u"<dir>"_s, dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, CaptionAfterRestore, ::testing::ValuesIn(kCaptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The data folder's recovery folder is a link: not the user's own folder, so nothing is read from
 // it or removed, and the window starts all the same.
 class UnusableFolderAtStart : public RecoveryTest {
@@ -284,7 +354,8 @@ class UnusableFolderAtStart : public RecoveryTest {
 TEST_F(UnusableFolderAtStart, isReportedAndNothingIsOfferedOrRemoved) {
   EXPECT_TRUE(messageBox.questions.empty());
   ASSERT_EQ(messageBox.failures.size(), 1u);
-  EXPECT_TRUE(messageBox.failures[0].text.contains(u"未能读取上次留下的未保存内容“"_s + root()))
+  EXPECT_TRUE(messageBox.failures[0].text.startsWith(u"无法读取上次留下的未保存内容“"_s + root() +
+                                                     u"”："_s))
       << messageBox.failures[0].text.toStdString();
   EXPECT_EQ(entriesUnder(elsewhere), before);
   EXPECT_EQ(pane(kHtml)->toPlainText(), QString());
