@@ -71,6 +71,15 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
     recovered.push_back({QString::fromLatin1(key), pane.cleanCaption, pane.box, pane.file,
                          pane.hasFile, pane.dirty, [this, &pane] { restored(pane); }});
   }
+  for (auto& pane : panes_)
+    pane->box.keepBindingWithText(
+        [this, &pane = *pane] {
+          return platform::RichTextPane::FileBinding{pane.file, pane.hasFile == vbTrue,
+                                                     window_->form().caption()};
+        },
+        [this, &pane = *pane](const platform::RichTextPane::FileBinding& binding) {
+          rebound(pane, binding);
+        });
   recovery_ =
       std::make_unique<PaneRecovery>(services.snapshots, services.messageBox, std::move(recovered));
   bindEvents();
@@ -143,6 +152,13 @@ void frmM::restored(Pane& pane) {
   // The caption names the page the menus and the toolbar act on, as Open shows it: the HTML
   // pane's file. Put there after a restore, a CSS or JS file would read as the file Save writes.
   if (&pane == panes_[0].get() && pane.hasFile == vbTrue) window_->form().setCaption(pane.file);
+}
+
+void frmM::rebound(Pane& pane, const platform::RichTextPane::FileBinding& binding) {
+  pane.file = binding.hasFile ? binding.file : QString();
+  pane.hasFile = binding.hasFile ? vbTrue : vbFalse;
+  // The window's caption names the HTML pane's file.
+  if (&pane == panes_[0].get()) window_->form().setCaption(binding.caption);
 }
 
 void frmM::switchTo(Pane& shown) {

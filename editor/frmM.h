@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "RichTextPane.h"
 #include "Services.h"
 #include "VbTypes.h"
 #include "Window.h"
@@ -109,6 +110,8 @@ class frmM {
   void markChanged(Pane& pane);
   // Recovery put the pane's unsaved text and binding back.
   void restored(Pane& pane);
+  // Undo or Redo of an Open or New took the pane's text back to a side with another binding.
+  void rebound(Pane& pane, const platform::RichTextPane::FileBinding& binding);
   void switchTo(Pane& pane);
   // Loads the file into the pane and binds the pane to a text file: Save writes it again.
   void openInto(Pane& pane, const QString& path);

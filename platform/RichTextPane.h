@@ -75,6 +75,21 @@ class RichTextPane {
     // Bytes the file's encoding could not read: each shows as U+FFFD, which saveFile writes.
     qsizetype unreadableBytes = 0;
   };
+  // The window's part of what binds the content to a file: the file Save writes, or none, and
+  // what the window shows of it.
+  struct FileBinding {
+    QString file;
+    bool hasFile = false;
+    QString caption;
+  };
+  // Open and New replace the content as one undoable edit, and the binding must follow the text
+  // through Undo and Redo of that edit, or Save would write the earlier text over the opened file.
+  // Each edit that replaces the whole content (loadFile, setText) keeps the binding in effect on
+  // its other side: Undo of it puts back the binding from before, Redo the one from after. The
+  // pane keeps the format and the file's stamp itself; `current` tells the window's part as it
+  // is now, and `restore` puts one back.
+  virtual void keepBindingWithText(std::function<FileBinding()> current,
+                                   std::function<void(const FileBinding&)> restore) = 0;
   // Replaces the content with the file's, as one undoable edit. Rich text when the file starts with
   // "{\rtf", else decoded text, whose format fileFormat then gives. Only a regular file is read
   // (a FIFO or a device is refused before it is opened), and none larger than the pane can hold;

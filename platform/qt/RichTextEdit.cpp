@@ -412,11 +412,45 @@ void RichTextEdit::setFileStamp(const QString& path, const formats::FileStamp& s
   stamps_.insert(resolvedPath(path), stamp);
 }
 
+void RichTextEdit::keepBindingWithText(std::function<FileBinding()> current,
+                                       std::function<void(const FileBinding&)> restore) {
+  windowBinding_ = std::move(current);
+  restoreWindowBinding_ = std::move(restore);
+}
+
+PaneBinding RichTextEdit::binding() const {
+  PaneBinding binding;
+  if (windowBinding_) binding.window = windowBinding_();
+  binding.format = fileFormat();
+  binding.paragraphSeparators = separators_.paragraphSeparatorPositions(*document());
+  if (binding.window.hasFile) binding.stamp = fileStamp(binding.window.file);
+  return binding;
+}
+
+void RichTextEdit::rebind(const PaneBinding& binding) {
+  // The U+2029 first: the format's other line ends count lines without them.
+  separators_.clear();
+  separators_.markParagraphSeparatorsAt(*document(), binding.paragraphSeparators);
+  setFileFormat(binding.format);
+  if (binding.window.hasFile) {
+    if (binding.stamp)
+      setFileStamp(binding.window.file, *binding.stamp);
+    else
+      stamps_.remove(resolvedPath(binding.window.file));
+  }
+  if (restoreWindowBinding_) restoreWindowBinding_(binding.window);
+}
+
 void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill) {
   QTextCursor cursor(document());
   cursor.beginEditBlock();
   cursor.select(QTextCursor::Document);
   const bool hadText = cursor.hasSelection();
+  // Undo of this edit brings back the earlier text, and with it the file it belongs to; Redo
+  // brings back the new text's.
+  BindingUndo bindingUndo(
+      *document(), [this] { return binding(); },
+      [this](const PaneBinding& other) { rebind(other); }, hadText);
   separators_.clear();
   cursor.removeSelectedText();
   // What is left is the old first paragraph, emptied: it must not lend its alignment or font to
@@ -425,6 +459,7 @@ void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill)
   if (hadText && cursor.blockCharFormat() != paneFormat_) cursor.setBlockCharFormat(paneFormat_);
   cursor.setCharFormat(paneFormat_);
   fill(cursor);
+  bindingUndo.finish();
   cursor.endEditBlock();
   cursor.movePosition(QTextCursor::Start);
   setTextCursor(cursor);

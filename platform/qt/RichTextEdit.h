@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "BindingUndo.h"
 #include "FileStamp.h"
 #include "RichTextPane.h"
 #include "SeparatorMarks.h"
@@ -52,6 +53,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setFileStamp(const QString& path, const formats::FileStamp& stamp) override;
   void selPrint(PrinterDevice& printer) override;
   void setCaretLine(int line) override;
+  void keepBindingWithText(std::function<FileBinding()> current,
+                           std::function<void(const FileBinding&)> restore) override;
   void onChange(std::function<void()> handler) override;
 
   // The format typed and plain-loaded text appears in.
@@ -72,10 +75,15 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   // raises one change. The cursor starts in an empty paragraph of default format and the pane's
   // character format; a reader of formatted files sets its own formats through it.
   void replaceContent(const std::function<void(QTextCursor&)>& fill);
+  // What binds the text to a file now, and a binding put back: see keepBindingWithText.
+  PaneBinding binding() const;
+  void rebind(const PaneBinding& binding);
   void updateAlignmentWidth();
   void installColouring();
 
   std::function<void()> changed_;
+  std::function<FileBinding()> windowBinding_;
+  std::function<void(const FileBinding&)> restoreWindowBinding_;
   formats::TextFileFormat fileFormat_;  // less its other line ends, which separators_ holds
   SeparatorMarks separators_;
   // What each file was when this pane last read or wrote it, by its resolved path.

@@ -91,6 +91,34 @@ void SeparatorMarks::restoreParagraphSeparators(const QTextDocument& document,
       text[mark->cursor.position()] = QChar::ParagraphSeparator;
 }
 
+QList<int> SeparatorMarks::paragraphSeparatorPositions(const QTextDocument& document) const {
+  QList<int> positions;
+  if (paragraphSeparators_ == 0) return positions;
+  for (const Mark* mark : standing(document))
+    if (mark->paragraphSeparator) positions.append(mark->cursor.position());
+  return positions;
+}
+
+void SeparatorMarks::markParagraphSeparatorsAt(QTextDocument& document,
+                                               const QList<int>& positions) {
+  std::vector<Mark> marks;
+  for (const int position : positions) {
+    if (position >= document.characterCount() - 1 ||
+        document.characterAt(position) != QChar::ParagraphSeparator)
+      continue;  // not the same text after all: an ordinary line end
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    marks.push_back({cursor, true, LineEnd::LF});
+    ++paragraphSeparators_;
+  }
+  std::vector<Mark> merged;
+  merged.reserve(marks_.size() + marks.size());
+  std::merge(
+      marks_.begin(), marks_.end(), marks.begin(), marks.end(), std::back_inserter(merged),
+      [](const Mark& a, const Mark& b) { return a.cursor.position() < b.cursor.position(); });
+  marks_ = std::move(merged);
+}
+
 int SeparatorMarks::firstBlockOfLine(const QTextDocument& document, int line) const {
   std::vector<int> joined;  // blocks whose separator is a U+2029 of the text, in order
   if (paragraphSeparators_ != 0)

@@ -35,6 +35,10 @@ class SeparatorMarks {
   // The document's text with U+2029 wherever a marked one stands; every other separator reads
   // as "\n".
   void restoreParagraphSeparators(const QTextDocument& document, QString& text) const;
+  // Where the marked U+2029 of the text stand, to be marked again at the same places once the
+  // same text is back (after Undo of an edit that replaced it).
+  QList<int> paragraphSeparatorPositions(const QTextDocument& document) const;
+  void markParagraphSeparatorsAt(QTextDocument& document, const QList<int>& positions);
   // The block the line starts with (0-based, clamped to the text's lines), lines counted as in
   // the text: a marked U+2029 joins the blocks on either side of it into one line.
   int firstBlockOfLine(const QTextDocument& document, int line) const;

@@ -11,9 +11,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 struct Step {
-  enum Kind { Type, Menu, Toolbar, Click, DblClick } kind;
-  const char* what;  // text typed, menu item, toolbar key; unused for label clicks
-  int pane = kHtml;  // the pane typed into or whose label is clicked
+  enum Kind { Type, Menu, Toolbar, Click, DblClick, Undo, Redo } kind;
+  const char* what;  // text typed, menu item, toolbar key; unused for the others
+  int pane = kHtml;  // the pane typed into, undone in or whose label is clicked
   // Type: unused. Others: the file dialog's answer: nullptr when no dialog may be shown, "" when
   // the user closes it without a choice, else a file name in the folder.
   const char* answer = nullptr;
@@ -30,6 +30,8 @@ Step click(int pane) { return {Step::Click, nullptr, pane}; }
 Step doubleClick(int pane, const char* answer = nullptr) {
   return {Step::DblClick, nullptr, pane, answer};
 }
+Step undo(int pane) { return {Step::Undo, nullptr, pane}; }
+Step redo(int pane) { return {Step::Redo, nullptr, pane}; }
 
 struct PaneAfter {
   const char* text;
@@ -184,6 +186,53 @@ const Sequence kSequences[] = {
      {typeInto(kHtml, "<p>草稿</p>"), toolbar("新建")},
      {"", true, nullptr}, kUntouched, kUntouched,
      "Tavelin", kHtml, {}, {}},
+    // Undo of an Open or New brings back the earlier text with the file it belongs to, and Redo
+    // the opened file with the format it was read in: Save never writes one file's text over
+    // another's.
+    {"save_as_a_then_open_gbk_b_then_undo_then_save_writes_a_in_utf8_and_leaves_b",
+     {{"b.html", "<meta charset=\"gbk\">\r\n<p>\xd6\xd0</p>"}},
+     {typeInto(kHtml, "<p>旧</p>"), menu("mnuFileSaveAs", "a.html"), menu("mnuFileOpen", "b.html"),
+      undo(kHtml), typeInto(kHtml, "<p>改</p>"), menu("mnuFileSave")},
+     {"<p>旧</p><p>改</p>", false, "a.html"}, kUntouched, kUntouched,
+     "<dir>/a.html", kHtml, {"save html", "open"},
+     {{"a.html", "<p>旧</p><p>改</p>"}, {"b.html", "<meta charset=\"gbk\">\r\n<p>\xd6\xd0</p>"}}},
+    {"open_gbk_b_then_undo_then_redo_then_save_writes_b_in_its_own_bytes",
+     {{"b.html", "<meta charset=\"gbk\">\r\n<p>\xd6\xd0</p>"}},
+     {typeInto(kHtml, "<p>旧</p>"), menu("mnuFileSaveAs", "a.html"), menu("mnuFileOpen", "b.html"),
+      undo(kHtml), redo(kHtml), typeInto(kHtml, "<p>加</p>"), menu("mnuFileSave")},
+     {"<meta charset=\"gbk\">\n<p>中</p><p>加</p>", false, "b.html"}, kUntouched, kUntouched,
+     "<dir>/b.html", kHtml, {"save html", "open"},
+     {{"a.html", "<p>旧</p>"}, {"b.html", "<meta charset=\"gbk\">\r\n<p>\xd6\xd0</p><p>\xbc\xd3</p>"}}},
+    {"save_as_a_then_new_then_undo_then_save_writes_a_without_a_dialog",
+     {},
+     {typeInto(kHtml, "<p>一</p>"), menu("mnuFileSaveAs", "a.html"), menu("mnuFileNew"),
+      undo(kHtml), typeInto(kHtml, "<p>二</p>"), menu("mnuFileSave")},
+     {"<p>一</p><p>二</p>", false, "a.html"}, kUntouched, kUntouched,
+     "<dir>/a.html", kHtml, {"save html"}, {{"a.html", "<p>一</p><p>二</p>"}}},
+    {"open_into_an_untitled_pane_then_undo_then_save_asks_for_a_file",
+     {{"b.html", "<p>原文</p>"}},
+     {typeInto(kHtml, "<p>草稿</p>"), menu("mnuFileOpen", "b.html"), undo(kHtml),
+      menu("mnuFileSave", "c.html")},
+     {"<p>草稿</p>", false, "c.html"}, kUntouched, kUntouched,
+     "<dir>/c.html", kHtml, {"open", "save html"},
+     {{"b.html", "<p>原文</p>"}, {"c.html", "<p>草稿</p>"}}},
+    // The text's own U+2029, which the pane shows as a line end like any other, is saved as itself.
+    {"open_a_with_u2029_then_open_b_then_undo_then_save_writes_a_as_it_was",
+     {{"a.html", "<p>x\xe2\x80\xa9y</p>\n"}, {"b.html", "<p>原文</p>"}},
+     {menu("mnuFileOpen", "a.html"), menu("mnuFileOpen", "b.html"), undo(kHtml),
+      menu("mnuFileSave")},
+     {"<p>x\ny</p>\n", false, "a.html"}, kUntouched, kUntouched,
+     "<dir>/a.html", kHtml, {"open", "open"},
+     {{"a.html", "<p>x\xe2\x80\xa9y</p>\n"}, {"b.html", "<p>原文</p>"}}},
+    // A side's binding comes back as it was when last shown, Save As included.
+    {"open_b_then_undo_then_save_as_c_then_redo_and_undo_then_save_writes_c",
+     {{"b.html", "<p>原文</p>"}},
+     {typeInto(kHtml, "<p>旧</p>"), menu("mnuFileOpen", "b.html"), undo(kHtml),
+      menu("mnuFileSaveAs", "c.html"), redo(kHtml), undo(kHtml), typeInto(kHtml, "<p>改</p>"),
+      menu("mnuFileSave")},
+     {"<p>旧</p><p>改</p>", false, "c.html"}, kUntouched, kUntouched,
+     "<dir>/c.html", kHtml, {"open", "save html"},
+     {{"b.html", "<p>原文</p>"}, {"c.html", "<p>旧</p><p>改</p>"}}},
 };
 // clang-format on
 
@@ -209,7 +258,7 @@ DialogSettings settingsOf(const QString& shown) {
 class PaneStateMachine : public FileCommands, public ::testing::WithParamInterface<Sequence> {
  protected:
   void run(const Step& step) {
-    if (step.kind != Step::Type && step.answer) {
+    if (step.answer) {
       if (*step.answer)
         dialog.answerFile(path(QString::fromUtf8(step.answer)));
       else
@@ -230,6 +279,12 @@ class PaneStateMachine : public FileCommands, public ::testing::WithParamInterfa
         break;
       case Step::DblClick:
         doubleClickLabel(step.pane);
+        break;
+      case Step::Undo:
+        QTest::keyClick(pane(step.pane), Qt::Key_Z, Qt::ControlModifier);
+        break;
+      case Step::Redo:
+        QTest::keyClick(pane(step.pane), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         break;
     }
   }
