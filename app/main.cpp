@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 
 #include "CommandLine.h"
 #include "QtServices.h"
@@ -27,6 +28,9 @@ int answerWithoutWindow(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A write past the file-size limit (ulimit -f) would end the program with SIGXFSZ, and the
+  // unsaved text with it. Ignored, the write fails with EFBIG, which Save reports.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication::setApplicationName(QStringLiteral("Tavelin"));
   QApplication::setOrganizationName(QStringLiteral("Tavelin"));
   QApplication::setApplicationVersion(QStringLiteral(TAVELIN_VERSION));

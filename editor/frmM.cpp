@@ -167,6 +167,11 @@ void frmM::Label5_Click() { switchTo(*panes_[2]); }
 
 void frmM::mnuFileNew_Click() {
   RichTextBox1.setText(QString());
+  // The new page is no file's text: Save asks for a file rather than write over the last one,
+  // and writes new text as UTF-8.
+  RichTextBox1.setFileFormat(formats::TextFileFormat());
+  strHtmlFile.clear();
+  blnHtmlHasFile = vbFalse;
   window_->form().setCaption(u"Tavelin"_s);
 }
 
@@ -179,18 +184,30 @@ void frmM::mnuFileOpen_Click() {
 }
 
 void frmM::openInto(Pane& pane, const QString& path) {
-  pane.box.loadFile(path);
-  // The pane now holds the file as it is on disk: bound to it, and with nothing unsaved.
-  pane.file = path;
-  pane.hasFile = vbTrue;
-  pane.dirty = vbFalse;
-  pane.label.setCaption(pane.cleanCaption);
+  const platform::RichTextPane::LoadedFile loaded = pane.box.loadFile(path);
+  // Save writes plain text: written over an RTF file it would drop the formatting, so an RTF
+  // file is read only, and the pane's Save asks for a file of its own.
+  pane.file = loaded.richText ? QString() : path;
+  pane.hasFile = loaded.richText ? vbFalse : vbTrue;
   window_->form().setCaption(path);
+  if (loaded.unreadableBytes > 0)
+    services_.messageBox.inform(
+        u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（\uFFFD）。保存时这些位置将写入 "
+        u"U+FFFD。"_s.arg(path)
+            .arg(loaded.unreadableBytes)
+            .arg(QString::fromLatin1(pane.box.fileFormat().encoding)),
+        u"提示"_s);
 }
 
 void frmM::openFiles(const QStringList& paths) {
   for (const QString& path : paths)
-    guarded([&] { openInto(*panes_[size_t(paneForFile(path))], path); });
+    guarded([&] {
+      Pane& pane = *panes_[size_t(paneForFile(path))];
+      openInto(pane, path);
+      // At start the pane holds the file as it is on disk: nothing in it is unsaved yet.
+      pane.dirty = vbFalse;
+      pane.label.setCaption(pane.cleanCaption);
+    });
 }
 
 void frmM::save(Pane& pane) {
@@ -200,6 +217,7 @@ void frmM::save(Pane& pane) {
     saveAs(pane);
     return;
   }
+  if (!mayOverwrite(pane) || !mayEncode(pane)) return;
   pane.box.saveFile(pane.file, platform::RichTextPane::PlainText);
   pane.label.setCaption(pane.cleanCaption);
   pane.dirty = vbFalse;
@@ -210,13 +228,40 @@ void frmM::saveAs(Pane& pane) {
   dlgCommonDialog.Filter = text(pane.filter);
   dlgCommonDialog.ShowSave();
   const QString chosen = dlgCommonDialog.FileName;
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty() || !mayEncode(pane)) return;
   pane.box.saveFile(chosen, platform::RichTextPane::PlainText);
   pane.file = chosen;
   window_->form().setCaption(chosen);
   pane.dirty = vbFalse;
   pane.hasFile = vbTrue;
   pane.label.setCaption(pane.cleanCaption);
+}
+
+bool frmM::mayOverwrite(Pane& pane) {
+  if (!pane.box.fileChangedOnDisk(pane.file)) return true;
+  return services_.messageBox.askYesNo(
+             u"“%1”在读入或上次保存之后已被其他程序修改。\n\n要用这里的内容覆盖它吗？"
+             u"选“否”保留其他程序的修改，不保存。"_s.arg(pane.file),
+             u"提示"_s) == platform::MessageBox::Yes;
+}
+
+bool frmM::mayEncode(Pane& pane) {
+  const std::optional<formats::Unencodable> unencodable = pane.box.unencodableCharacter();
+  if (!unencodable) return true;
+  formats::TextFileFormat format = pane.box.fileFormat();
+  const QString codePoint = QString::number(unencodable->character.toUcs4().value(0), 16)
+                                .toUpper()
+                                .rightJustified(4, u'0');
+  if (services_.messageBox.askYesNo(
+          u"第 %1 行的字符“%2”（U+%3）无法用这个文件的编码 %4 保存。\n\n改用 UTF-8 保存吗？"
+          u"选“否”不保存。"_s.arg(unencodable->line)
+              .arg(unencodable->character, codePoint, QString::fromLatin1(format.encoding)),
+          u"提示"_s) == platform::MessageBox::No)
+    return false;
+  format.encoding = "UTF-8";
+  format.bom = false;
+  pane.box.setFileFormat(format);
+  return true;
 }
 
 void frmM::mnuFileSave_Click() { save(*panes_[0]); }
@@ -350,8 +395,26 @@ void frmM::tbToolBar_ButtonClick(const QString& Key) {
 void frmM::Command1_Click() {
   const QString preview = PreviewFile();
   platform::preparePrivateFile(preview);
-  RichTextBox1.saveFile(preview, platform::RichTextPane::PlainText);
+  writePreview(preview);
   showPanes();
+}
+
+void frmM::writePreview(const QString& preview) {
+  // Only Save asks about a character the page's encoding cannot hold; Run shows the page anyway.
+  if (!RichTextBox1.unencodableCharacter()) {
+    RichTextBox1.saveFile(preview, platform::RichTextPane::PlainText);
+    return;
+  }
+  struct FormatKept {
+    platform::RichTextPane& pane;
+    formats::TextFileFormat format;
+    ~FormatKept() { pane.setFileFormat(format); }
+  } kept{RichTextBox1, RichTextBox1.fileFormat()};
+  formats::TextFileFormat utf8 = kept.format;
+  utf8.encoding = "UTF-8";
+  utf8.bom = false;
+  RichTextBox1.setFileFormat(utf8);
+  RichTextBox1.saveFile(preview, platform::RichTextPane::PlainText);
 }
 
 // The preview is the panes' text as it is now, whatever their files hold.

@@ -108,14 +108,22 @@ class frmM {
   void guarded(const std::function<void()>& command);
   void markChanged(Pane& pane);
   void switchTo(Pane& pane);
-  // Loads the file into the pane and binds the pane to it: Save writes this file again.
+  // Loads the file into the pane and binds the pane to a text file: Save writes it again.
   void openInto(Pane& pane, const QString& path);
   // The pane the user sees: the first with a height, the HTML pane lying in front.
   Pane& shownPane();
   void save(Pane& pane);
   void saveAs(Pane& pane);
+  // Save asks before it writes over what another program changed; false when the user keeps it.
+  bool mayOverwrite(Pane& pane);
+  // Save asks before it writes text the file's encoding cannot hold: in UTF-8 then, or not at
+  // all; false when the user cancels.
+  bool mayEncode(Pane& pane);
   void showPanes();
   void paneTyped();
+  // Writes the HTML pane to the preview file as its own file would hold it, or as UTF-8 where
+  // that encoding cannot hold a character typed into it.
+  void writePreview(const QString& preview);
 
   platform::Services services_;
   layout::LayoutEngine& layoutEngine_;

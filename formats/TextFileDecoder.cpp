@@ -1,71 +1,208 @@
 #include "TextFileDecoder.h"
 
+#include <uchardet.h>
+
 #include <QStringDecoder>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "CharsetNames.h"
+#include "DeclaredCharset.h"
+#include "LineEnds.h"
 
 namespace tavelin::formats {
 namespace {
 
-bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> prefix) {
-  if (bytes.size() < qsizetype(prefix.size())) return false;
-  qsizetype i = 0;
-  for (unsigned char c : prefix)
-    if (static_cast<unsigned char>(bytes[i++]) != c) return false;
-  return true;
-}
+// Enough of a file for the detector to be sure, and little enough to stay quick on large files.
+constexpr qsizetype kDetectorSample = 1 << 20;
+// Enough of a file to tell UTF-16 by where its zero bytes fall.
+constexpr qsizetype kUtf16Sample = 64 << 10;
 
-// Text files hold printable characters and white space; a NUL or most other C0 controls mean
-// binary content. Form feed, vertical tab and escape do turn up in real text files.
-bool looksBinary(QByteArrayView bytes) {
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == 0x1B)
-      continue;
-    return true;
-  }
-  return false;
-}
+struct Bom {
+  QByteArrayView bytes;
+  const char* encoding;
+};
+constexpr Bom kBoms[] = {
+    // UTF-32 first: its little-endian BOM starts like UTF-16's.
+    {QByteArrayView("\xFF\xFE\x00\x00", 4), "UTF-32LE"},
+    {QByteArrayView("\x00\x00\xFE\xFF", 4), "UTF-32BE"},
+    {QByteArrayView("\xEF\xBB\xBF", 3), "UTF-8"},
+    {QByteArrayView("\xFF\xFE", 2), "UTF-16LE"},
+    {QByteArrayView("\xFE\xFF", 2), "UTF-16BE"},
+};
 
-bool hasBinaryCharacters(const QString& text) {
-  for (QChar ch : text) {
-    const char16_t c = ch.unicode();
-    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == 0x1B)
-      continue;
-    return true;
-  }
-  return false;
-}
-
-std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+std::optional<QString> decodeStrictly(const char* encoding, QByteArrayView bytes) {
   QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+  if (!decoder.isValid()) return std::nullopt;
   QString text = decoder.decode(bytes);
   if (decoder.hasError()) return std::nullopt;
   return text;
 }
 
+// How much of the bytes is UTF-8: whole multi-byte characters, and bytes that belong to none.
+struct Utf8Count {
+  qsizetype multiByteCharacters = 0;
+  qsizetype strayBytes = 0;
+};
+
+Utf8Count countUtf8(QByteArrayView bytes) {
+  Utf8Count count;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  auto continuation = [&](const unsigned char* at, unsigned char low = 0x80,
+                          unsigned char high = 0xBF) {
+    return at < end && *at >= low && *at <= high;
+  };
+  while (p < end) {
+    // Pages are mostly ASCII: skip it a word at a time.
+    for (std::uint64_t word; end - p >= 8; p += 8) {
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ULL) break;
+    }
+    if (p == end) break;
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int length = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = continuation(p + 1) ? 2 : 0;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      // No overlong forms, no surrogates.
+      const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
+      const unsigned char high = c == 0xED ? 0x9F : 0xBF;
+      length = continuation(p + 1, low, high) && continuation(p + 2) ? 3 : 0;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      // No overlong forms, nothing past U+10FFFF.
+      const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+      const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
+      length = continuation(p + 1, low, high) && continuation(p + 2) && continuation(p + 3) ? 4 : 0;
+    }
+    if (length == 0) {
+      ++count.strayBytes;
+      ++p;
+    } else {
+      ++count.multiByteCharacters;
+      p += length;
+    }
+  }
+  return count;
+}
+
+// A few stray bytes in a file full of UTF-8 characters are damage to a UTF-8 file; a legacy
+// encoding's text forms UTF-8 characters only now and then, and has far more bytes that do not.
+bool isNearlyUtf8(const Utf8Count& count) {
+  return count.multiByteCharacters > 0 && count.strayBytes <= count.multiByteCharacters;
+}
+
+// UTF-16 without a BOM: the text of a web page is mostly ASCII, which in UTF-16 puts a zero byte
+// in every other place, always the same one of each pair.
+const char* utf16WithoutBom(QByteArrayView bytes) {
+  if (bytes.size() < 2 || bytes.size() % 2 != 0) return nullptr;
+  const qsizetype sampled = qMin(bytes.size(), kUtf16Sample) & ~qsizetype(1);
+  qsizetype zerosFirst = 0, zerosSecond = 0;
+  for (qsizetype i = 0; i < sampled; i += 2) {
+    zerosFirst += bytes[i] == 0;
+    zerosSecond += bytes[i + 1] == 0;
+  }
+  const qsizetype pairs = sampled / 2;
+  if (zerosSecond * 4 >= pairs && zerosFirst * 16 <= zerosSecond) return "UTF-16LE";
+  if (zerosFirst * 4 >= pairs && zerosSecond * 16 <= zerosFirst) return "UTF-16BE";
+  return nullptr;
+}
+
+// Text whose every byte above ASCII pairs up into GB2312's rows of Chinese characters and
+// punctuation. A few words of Chinese give the detector too little to go on, and it then names a
+// single-byte encoding; Latin or Cyrillic text, read this way, leaves a lone byte before a space
+// or a letter sooner or later.
+bool looksLikeGb2312(QByteArrayView bytes) {
+  bool anyPair = false;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) continue;
+    if (lead < 0xA1 || lead > 0xF7 || i + 1 == bytes.size()) return false;
+    const auto trail = static_cast<unsigned char>(bytes[++i]);
+    if (trail < 0xA1 || trail > 0xFE) return false;
+    anyPair = true;
+  }
+  return anyPair;
+}
+
+bool isMultiByteGuess(const QByteArray& guess) {
+  static const QByteArrayList kMultiByte = {
+      "GB18030", "BIG5",       "SHIFT_JIS",   "EUC-JP",      "EUC-KR",     "UHC",
+      "EUC-TW",  "HZ-GB-2312", "ISO-2022-JP", "ISO-2022-KR", "ISO-2022-CN"};
+  return guess.startsWith("UTF-") || kMultiByte.contains(guess.toUpper());
+}
+
+QByteArray detectorGuess(QByteArrayView bytes) {
+  const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
+      uchardet_new(), uchardet_delete);
+  if (!detector) return {};
+  const QByteArrayView sample = bytes.first(qMin(bytes.size(), kDetectorSample));
+  if (uchardet_handle_data(detector.get(), sample.data(), size_t(sample.size())) != 0) return {};
+  uchardet_data_end(detector.get());
+  return QByteArray(uchardet_get_charset(detector.get()));
+}
+
+DecodedText withFormat(QString text, const char* encoding, bool bom,
+                       qsizetype unreadableBytes = 0) {
+  TextWithoutLineEnds lines = takeLineEnds(std::move(text));
+  DecodedText decoded;
+  decoded.text = std::move(lines.text);
+  decoded.format.encoding = encoding;
+  decoded.format.bom = bom;
+  decoded.format.lineEnd = lines.lineEnd;
+  decoded.format.otherLineEnds = std::move(lines.otherLineEnds);
+  decoded.unreadableBytes = unreadableBytes;
+  return decoded;
+}
+
+// A Unicode encoding named by a BOM or by its zero bytes: a NUL character still means binary.
+std::optional<DecodedText> decodeUnicode(const char* encoding, QByteArrayView bytes, bool bom) {
+  if (QByteArrayView(encoding) == "UTF-8") {
+    if (bytes.contains('\0')) return std::nullopt;
+    const qsizetype stray = countUtf8(bytes).strayBytes;
+    return withFormat(QString::fromUtf8(bytes), encoding, bom, stray);
+  }
+  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError() || text.contains(QChar(0))) return std::nullopt;
+  return withFormat(std::move(text), encoding, bom);
+}
+
+std::optional<DecodedText> firstThatDecodes(const QByteArrayList& converters,
+                                            QByteArrayView bytes) {
+  for (const QByteArray& name : converters)
+    if (auto text = decodeStrictly(name.constData(), bytes))
+      return withFormat(std::move(*text), name.constData(), false);
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<DecodedText> decodeTextFile(const QByteArray& bytes) {
-  const QByteArrayView view(bytes);
-  if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
-    auto text = decodeStrictly(QStringConverter::Utf8, view.sliced(3));
-    if (!text || hasBinaryCharacters(*text)) return std::nullopt;
-    return DecodedText{*text, TextEncoding::Utf8WithBom};
+std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView fileName) {
+  for (const Bom& bom : kBoms)
+    if (bytes.startsWith(bom.bytes))
+      return decodeUnicode(bom.encoding, bytes.sliced(bom.bytes.size()), true);
+  if (const char* utf16 = utf16WithoutBom(bytes)) {
+    if (auto decoded = decodeUnicode(utf16, bytes, false)) return decoded;
   }
-  const bool le = startsWith(bytes, {0xFF, 0xFE});
-  if (le || startsWith(bytes, {0xFE, 0xFF})) {
-    auto text =
-        decodeStrictly(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, view.sliced(2));
-    if (!text || hasBinaryCharacters(*text)) return std::nullopt;
-    return DecodedText{*text, le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE};
-  }
-  if (looksBinary(view)) return std::nullopt;
-  if (auto text = decodeStrictly(QStringConverter::Utf8, view))
-    return DecodedText{*text, TextEncoding::Utf8};
-  // Not UTF-8: the files this editor meets otherwise are mostly GBK/GB2312, of which GB18030 is
-  // the superset. It maps every byte sequence, so this never fails.
-  QStringDecoder gb("GB18030");
-  if (!gb.isValid()) return std::nullopt;
-  return DecodedText{gb.decode(view), TextEncoding::Gb18030};
+  // Control characters such as 0x1A (an old end-of-file mark) or 0x08 do turn up in text files;
+  // a NUL does not.
+  if (bytes.contains('\0')) return std::nullopt;
+
+  if (auto declared = firstThatDecodes(convertersFor(declaredCharset(bytes, fileName)), bytes))
+    return declared;
+  const Utf8Count utf8 = countUtf8(bytes);
+  if (utf8.strayBytes == 0 || isNearlyUtf8(utf8))
+    return withFormat(QString::fromUtf8(bytes), "UTF-8", false, utf8.strayBytes);
+  QByteArray guess = detectorGuess(bytes);
+  if (!isMultiByteGuess(guess) && looksLikeGb2312(bytes)) guess = "GB18030";
+  if (auto guessed = firstThatDecodes(convertersFor(guess), bytes)) return guessed;
+  return firstThatDecodes({"windows-1252"}, bytes);
 }
 
 }  // namespace tavelin::formats

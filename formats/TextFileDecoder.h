@@ -1,22 +1,27 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <optional>
+
+#include "TextFileFormat.h"
 
 namespace tavelin::formats {
 
-// How a text file was encoded, so that what was read can be told to the user or written back alike.
-enum class TextEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE, Gb18030 };
-
 struct DecodedText {
-  QString text;
-  TextEncoding encoding;
+  QString text;  // every line end as "\n"; format says what each was
+  TextFileFormat format;
+  // Bytes of a UTF-8 file that are not UTF-8: each reads as U+FFFD, which Save writes back.
+  qsizetype unreadableBytes = 0;
 };
 
-// Decodes a file's bytes: a BOM decides (UTF-8, UTF-16 LE/BE); else valid UTF-8; else GB18030.
-// Returns nothing for content that is not text (NUL bytes or other control characters outside a
-// UTF-16 file), so a binary file is refused rather than shown as garbage.
-std::optional<DecodedText> decodeTextFile(const QByteArray& bytes);
+// Decodes a file's bytes and tells how to write them back. The encoding is, in this order: the
+// one its BOM names; UTF-16 without a BOM, told by its zero bytes; the charset an HTML or CSS
+// file declares (see declaredCharset), when the bytes are valid in it; UTF-8 when they are valid
+// UTF-8, or nearly so (a few stray bytes among many UTF-8 characters); the detector's guess, when
+// the bytes are valid in it; else windows-1252, which reads any byte and writes it back unchanged.
+// Returns nothing for content that is not text: NUL bytes outside UTF-16 and UTF-32.
+std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView fileName = {});
 
 }  // namespace tavelin::formats

@@ -3,7 +3,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "formats/TextFileEncoder.h"
 #include "formats/TextFileFormat.h"
 
 namespace tavelin::platform {
@@ -27,6 +29,8 @@ class RichTextPane {
   virtual void setHeightTwips(float twips) = 0;
   virtual float heightTwips() const = 0;
 
+  // The characters as a file holds them, every line end as "\n". U+2028 and U+2029 are characters
+  // like any other, not line ends.
   virtual QString text() const = 0;
   virtual void setText(const QString& text) = 0;
 
@@ -50,15 +54,35 @@ class RichTextPane {
   virtual void setSelFontSize(float points) = 0;
   virtual void setSelAlignment(Alignment alignment) = 0;
 
-  // How saveFile writes the text: the format loadFile read it in, or UTF-8/LF for new text.
+  // How saveFile writes the text: the format loadFile read it in, each line with its own line end,
+  // or UTF-8 without BOM with LF for new text. Setting it gives the text's lines the ends it lists.
   virtual formats::TextFileFormat fileFormat() const = 0;
   virtual void setFileFormat(const formats::TextFileFormat& format) = 0;
+  // The first character of the text that the file format's encoding cannot hold, with its line;
+  // saveFile refuses to write such text rather than put a stand-in in its place.
+  virtual std::optional<formats::Unencodable> unencodableCharacter() const = 0;
 
-  // Writes the whole content; only PlainText is supported: UTF-8 without BOM, atomically.
+  // Writes the whole content as plain text in the pane's file format; only PlainText is
+  // supported. A failed write leaves the old file whole. The file stays itself: a symbolic link
+  // has its target written, and mode, owner, group and hard links are kept. Only a regular file
+  // is replaced: a FIFO or a device is refused.
   virtual void saveFile(const QString& path, FileType type) = 0;
+  // What loadFile found in the file.
+  struct LoadedFile {
+    // Read as an RTF document: its formatting is in the pane, which saveFile would not write.
+    bool richText = false;
+    // Bytes the file's encoding could not read: each shows as U+FFFD, which saveFile writes.
+    qsizetype unreadableBytes = 0;
+  };
   // Replaces the content with the file's, as one undoable edit. Rich text when the file starts with
-  // "{\rtf", else decoded text; a file that is not text is refused and the pane keeps its content.
-  virtual void loadFile(const QString& path) = 0;
+  // "{\rtf", else decoded text, whose format fileFormat then gives. Only a regular file is read
+  // (a FIFO or a device is refused before it is opened), and none larger than the pane can hold;
+  // a file that is not text is refused. A refused file leaves the pane as it was.
+  virtual LoadedFile loadFile(const QString& path) = 0;
+  // Whether another program changed the file since this pane last read it or wrote it: its size,
+  // time and content are no longer what they were then. False for a file the pane has not read or
+  // written, and for one that is gone.
+  virtual bool fileChangedOnDisk(const QString& path) const = 0;
   // Prints the selection, or the whole content when nothing is selected.
   virtual void selPrint(PrinterDevice& printer) = 0;
 

@@ -25,6 +25,8 @@ class MessageBox {
   virtual Answer askYesNo(const QString& text, const QString& title) = 0;
   // A failure the user must know of.
   virtual void reportFailure(const QString& text, const QString& title) = 0;
+  // Something the user should know of that is no failure: the command did what it was asked.
+  virtual void inform(const QString& text, const QString& title) = 0;
 };
 
 // Starts another program from a command line, detached, without waiting for it.

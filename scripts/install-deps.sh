@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick poppler-utils x11-utils
   desktop-file-utils appstream dpkg-dev file
+  libuchardet-dev
   clang libclang-rt-14-dev
 )
 

@@ -55,6 +55,7 @@ class RecordedFailures : public platform::MessageBox {
  public:
   Answer askYesNo(const QString&, const QString&) override { return Yes; }
   void reportFailure(const QString& text, const QString&) override { last = text; }
+  void inform(const QString&, const QString&) override {}
   QString last;
 };
 class NoPrograms : public platform::ProgramStarter {

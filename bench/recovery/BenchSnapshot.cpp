@@ -55,6 +55,7 @@ class QuietMessageBox : public tavelin::platform::MessageBox {
  public:
   Answer askYesNo(const QString&, const QString&) override { return No; }
   void reportFailure(const QString& text, const QString&) override { failure = text; }
+  void inform(const QString&, const QString&) override {}
   QString failure;
 };
 

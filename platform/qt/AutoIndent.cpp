@@ -9,7 +9,7 @@ namespace tavelin::platform {
 
 bool insertIndentedParagraph(QTextEdit& edit, const QKeyEvent& event) {
   const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-  // Shift+Enter is a line break inside the paragraph, and other modifiers mean other commands.
+  // The pane hands Shift+Enter on as Enter; other modifiers mean other commands.
   if (!enter || (event.modifiers() & ~Qt::KeypadModifier) || edit.isReadOnly()) return false;
   QTextCursor cursor = edit.textCursor();
   const QTextBlock block = edit.document()->findBlock(cursor.selectionStart());

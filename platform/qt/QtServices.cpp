@@ -145,6 +145,11 @@ void QtMessageBox::reportFailure(const QString& text, const QString& title) {
   box.exec();
 }
 
+void QtMessageBox::inform(const QString& text, const QString& title) {
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner_);
+  box.exec();
+}
+
 void QtProgramStarter::shell(const QString& commandLine) {
   QStringList arguments = QProcess::splitCommand(commandLine);
   if (arguments.isEmpty()) throw PlatformFailure(u"启动程序"_s, QString(), u"命令行是空的"_s);

@@ -47,6 +47,7 @@ class QtMessageBox : public MessageBox {
   void setOwner(QWidget* owner) { owner_ = owner; }
   Answer askYesNo(const QString& text, const QString& title) override;
   void reportFailure(const QString& text, const QString& title) override;
+  void inform(const QString& text, const QString& title) override;
 
  private:
   QWidget* owner_;

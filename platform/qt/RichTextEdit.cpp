@@ -1,10 +1,8 @@
 #include "RichTextEdit.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,9 +12,11 @@
 #include <cmath>
 
 #include "AutoIndent.h"
+#include "FileWriter.h"
 #include "PagePrinter.h"
 #include "PlatformFailure.h"
 #include "PrinterDevice.h"
+#include "RegularFile.h"
 #include "RtfIntoDocument.h"
 #include "SyntaxColouring.h"
 #include "formats/TextFileDecoder.h"
@@ -42,15 +42,14 @@ class QuietFormatting {
   bool& flag_;
 };
 
-// The characters as a file holds them: paragraph and line separators become line ends and
-// everything else stays as typed. (The toolkit's plain text also turns a non-breaking space
-// into an ordinary one, which would change the page on every save.)
-QString plainTextOf(const QTextDocument& document) {
-  QString text = document.toRawText();
+// The characters as a file holds them: paragraph separators become line ends and everything
+// else stays as typed. (The toolkit's plain text also turns a non-breaking space into an ordinary
+// one and U+2028 into a line end, which would change the page on every save; U+2028 is legal in
+// a script's strings.)
+QString plainTextOf(QString text) {
   for (QChar& ch : text) {
     switch (ch.unicode()) {
       case QChar::ParagraphSeparator:
-      case QChar::LineSeparator:
       case 0xFDD0:  // start and end of a frame
       case 0xFDD1:
         ch = u'\n';
@@ -151,6 +150,16 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Shift+Enter would put U+2028 into the paragraph: it looks like a line end but is written as
+  // that character, which nobody wants in a page's source. Here it ends the line as Enter does.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                    event->text(), event->isAutoRepeat(), ushort(event->count()));
+    keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
   if (insertIndentedParagraph(*this, *event)) return;
   QTextEdit::keyPressEvent(event);
 }
@@ -175,18 +184,28 @@ void RichTextEdit::setHeightTwips(float twips) {
 
 float RichTextEdit::heightTwips() const { return float(QWidget::height() * kTwipsPerPixel); }
 
-QString RichTextEdit::text() const { return plainTextOf(*document()); }
+QString RichTextEdit::text() const {
+  QString text = plainTextOf(document()->toRawText());
+  separators_.restoreParagraphSeparators(*document(), text);
+  return text;
+}
 
 void RichTextEdit::setText(const QString& text) {
   replaceContent([&](QTextCursor& cursor) { cursor.insertText(text, paneFormat_); });
+  separators_.markParagraphSeparators(*document(), 0, text);
 }
 
 QString RichTextEdit::selText() const {
   // The document's paragraph separators read as line ends, as in the plain text.
-  QString selected = textCursor().selectedText();
-  selected.replace(QChar::ParagraphSeparator, u'\n');
-  selected.replace(QChar::LineSeparator, u'\n');
-  return selected;
+  return plainTextOf(textCursor().selectedText());
+}
+
+QMimeData* RichTextEdit::createMimeDataFromSelection() const {
+  // What the Copy command puts on the clipboard: the characters themselves, where the toolkit
+  // would turn U+2028 into a line end and a non-breaking space into a space.
+  auto* data = new QMimeData;
+  data->setText(selText());
+  return data;
 }
 
 void RichTextEdit::setSelText(const QString& text) {
@@ -302,25 +321,38 @@ void RichTextEdit::setSelAlignment(Alignment alignment) {
   textCursor().mergeBlockFormat(format);
 }
 
+formats::TextFileFormat RichTextEdit::fileFormat() const {
+  formats::TextFileFormat format = fileFormat_;
+  for (const auto& other : separators_.otherLineEnds(*document()))
+    if (other.end != format.lineEnd) format.otherLineEnds.append(other);
+  return format;
+}
+
+void RichTextEdit::setFileFormat(const formats::TextFileFormat& format) {
+  fileFormat_ = format;
+  fileFormat_.otherLineEnds.clear();
+  separators_.markLineEnds(*document(), format);
+}
+
+std::optional<formats::Unencodable> RichTextEdit::unencodableCharacter() const {
+  return formats::firstUnencodable(text(), fileFormat_);
+}
+
 void RichTextEdit::saveFile(const QString& path, FileType type) {
   if (type != PlainText) throw PlatformFailure(u"保存"_s, path, u"只能写入纯文本"_s);
   if (path.isEmpty()) throw PlatformFailure(u"保存"_s, path, u"没有给出文件名"_s);
-  // Unbuffered, and written until every byte is down: a buffered tail would only be written at
-  // commit, where a full disk goes unnoticed and a cut-off file replaces the old one.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    throw PlatformFailure(u"保存"_s, path, file.errorString());
-  const QByteArray bytes = plainTextOf(*document()).toUtf8();
-  for (qint64 written = 0; written < bytes.size();) {
-    const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-    if (n <= 0) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      throw PlatformFailure(u"保存"_s, path, reason);
-    }
-    written += n;
+  const QString content = text();
+  const formats::TextFileFormat format = fileFormat();
+  const auto bytes = formats::encodeTextFile(content, format);
+  if (!bytes) {
+    const auto unencodable = formats::firstUnencodable(content, format);
+    throw PlatformFailure(
+        u"保存"_s, path,
+        unencodable ? u"第 %1 行的字符“%2”无法用 %3 编码写出"_s.arg(unencodable->line)
+                          .arg(unencodable->character, QString::fromLatin1(format.encoding))
+                    : u"不认识的编码 %1"_s.arg(QString::fromLatin1(format.encoding)));
   }
-  if (!file.commit()) throw PlatformFailure(u"保存"_s, path, file.errorString());
+  stamps_.insert(resolvedPath(path), writeFileKeepingIdentity(path, *bytes));
 }
 
 void RichTextEdit::setCaretLine(int line) {
@@ -333,15 +365,9 @@ void RichTextEdit::setCaretLine(int line) {
   setFocus(Qt::OtherFocusReason);
 }
 
-void RichTextEdit::loadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw PlatformFailure(u"打开"_s, path, file.errorString());
-  if (QFileInfo(file).isDir()) throw PlatformFailure(u"打开"_s, path, u"这是一个文件夹"_s);
-  if (file.size() > kLargestFile)
-    throw PlatformFailure(u"打开"_s, path, u"文件大于 %1 MB"_s.arg(kLargestFile / (1024 * 1024)));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw PlatformFailure(u"打开"_s, path, file.errorString());
+RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {
+  FileContent file = readRegularFile(path, kLargestFile, u"打开"_s);
+  const QByteArray& bytes = file.bytes;
   if (rtf::looksLikeRtf(std::string_view(bytes.constData(), size_t(bytes.size())))) {
     // RTF is text throughout; only a picture's \bin data carries raw bytes. NUL bytes anywhere
     // else mean a binary file that merely starts with the signature.
@@ -355,11 +381,22 @@ void RichTextEdit::loadFile(const QString& path) {
                             u"RTF 文档无法读取（"_s + QString::fromUtf8(e.what()) + u"）"_s);
     }
     replaceContent([&](QTextCursor& cursor) { insertRtf(cursor, document, paneFormat_); });
-    return;
+    fileFormat_ = formats::TextFileFormat();
+    stamps_.insert(resolvedPath(path), file.stamp);
+    return {true, 0};
   }
-  const auto decoded = formats::decodeTextFile(bytes);
+  auto decoded = formats::decodeTextFile(bytes, path);
   if (!decoded) throw PlatformFailure(u"打开"_s, path, u"这不是文本文件"_s);
+  file.bytes = QByteArray();  // the text takes the room now
   setText(decoded->text);
+  setFileFormat(decoded->format);
+  stamps_.insert(resolvedPath(path), file.stamp);
+  return {false, decoded->unreadableBytes};
+}
+
+bool RichTextEdit::fileChangedOnDisk(const QString& path) const {
+  const auto stamp = stamps_.constFind(resolvedPath(path));
+  return stamp != stamps_.cend() && changedSince(path, *stamp);
 }
 
 void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill) {
@@ -367,6 +404,7 @@ void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill)
   cursor.beginEditBlock();
   cursor.select(QTextCursor::Document);
   const bool hadText = cursor.hasSelection();
+  separators_.clear();
   cursor.removeSelectedText();
   // What is left is the old first paragraph, emptied: it must not lend its alignment or font to
   // the new text. An untouched empty pane has nothing to lend, and stays without an edit.

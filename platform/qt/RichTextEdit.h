@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QTextEdit>
 
+#include "FileStamp.h"
 #include "RichTextPane.h"
+#include "SeparatorMarks.h"
 #include "UnwrappedDocumentLayout.h"
 #include "WindowDescription.h"
 
@@ -39,10 +42,12 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setSelFontName(const QString& family) override;
   void setSelFontSize(float points) override;
   void setSelAlignment(Alignment alignment) override;
-  formats::TextFileFormat fileFormat() const override { return fileFormat_; }
-  void setFileFormat(const formats::TextFileFormat& format) override { fileFormat_ = format; }
+  formats::TextFileFormat fileFormat() const override;
+  void setFileFormat(const formats::TextFileFormat& format) override;
+  std::optional<formats::Unencodable> unencodableCharacter() const override;
   void saveFile(const QString& path, FileType type) override;
-  void loadFile(const QString& path) override;
+  LoadedFile loadFile(const QString& path) override;
+  bool fileChangedOnDisk(const QString& path) const override;
   void selPrint(PrinterDevice& printer) override;
   void setCaretLine(int line) override;
   void onChange(std::function<void()> handler) override;
@@ -55,6 +60,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   // Whether every character of the selection (or the caret's format) satisfies test.
@@ -68,7 +74,10 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void installColouring();
 
   std::function<void()> changed_;
-  formats::TextFileFormat fileFormat_;
+  formats::TextFileFormat fileFormat_;  // less its other line ends, which separators_ holds
+  SeparatorMarks separators_;
+  // What each file was when this pane last read or wrote it, by its resolved path.
+  QHash<QString, FileStamp> stamps_;
   bool formatting_ = false;
   QTextCharFormat paneFormat_;
   QPointer<UnwrappedDocumentLayout> unwrapped_;

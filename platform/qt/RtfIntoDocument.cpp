@@ -67,8 +67,17 @@ void insertRtf(QTextCursor& cursor, const rtf::Document& document,
     else
       cursor.insertBlock(block, paneFormat);
     first = false;
-    for (const rtf::Run& run : paragraph.runs)
-      cursor.insertText(QString::fromStdString(run.text), formats(run.format));
+    for (const rtf::Run& run : paragraph.runs) {
+      // A line break inside a paragraph (\line) is a line end of the plain text Save writes; the
+      // pane reads U+2028 as a character of its own, so the break starts a paragraph alike.
+      const QString text = QString::fromStdString(run.text);
+      qsizetype start = 0;
+      for (qsizetype end; (end = text.indexOf(QChar::LineSeparator, start)) >= 0; start = end + 1) {
+        cursor.insertText(text.sliced(start, end - start), formats(run.format));
+        cursor.insertBlock(block, paneFormat);
+      }
+      cursor.insertText(start == 0 ? text : text.sliced(start), formats(run.format));
+    }
   }
 }
 

@@ -32,7 +32,8 @@ struct EditorSnapshot {
   QStringList texts, paths, captions;
   std::vector<int> flags;  // has-file then dirty, HTML, CSS, JS
   QString windowCaption;
-  std::map<QString, QByteArray> files;  // relative name -> bytes; folders as "<folder>"
+  // relative name -> bytes; folders as "<folder>", FIFOs, sockets and devices as "<special>"
+  std::map<QString, QByteArray> files;
   bool operator==(const EditorSnapshot&) const = default;
 };
 
@@ -102,10 +103,12 @@ class FileCommands : public EditorFixture {
     while (it.hasNext()) {
       const QFileInfo entry(it.next());
       QFile file(entry.filePath());
-      files[root.relativeFilePath(entry.filePath())] = entry.isDir() ? QByteArrayLiteral("<folder>")
-                                                       : file.open(QIODevice::ReadOnly)
-                                                           ? file.readAll()
-                                                           : QByteArrayLiteral("<unreadable>");
+      // Opening a FIFO to read it would wait for a writer.
+      files[root.relativeFilePath(entry.filePath())] =
+          entry.isDir()                    ? QByteArrayLiteral("<folder>")
+          : !entry.isFile()                ? QByteArrayLiteral("<special>")
+          : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                           : QByteArrayLiteral("<unreadable>");
     }
     return files;
   }

@@ -1,12 +1,22 @@
 // A file command that cannot read or write tells the user which file and why, and changes nothing:
 // the panes, their flags and captions, the window caption and the files on disk stay as they were,
-// whether the command came from the menu, the toolbar or a label.
+// whether the command came from the menu, the toolbar or a label. None of them waits for ever.
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "FileCommandsFixture.h"
 
@@ -15,27 +25,52 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A disk that is full after a few bytes: writes past the limit fail with EFBIG instead of
-// killing the process. Everything is put back when the object goes.
+// A disk that is full after a few bytes, as `ulimit -f` makes it: writes past the limit fail
+// with EFBIG, since the test main ignores SIGXFSZ as the program's main does; were the signal not
+// ignored, it would end the test. The limit is put back when the object goes.
 class FullDisk {
  public:
   explicit FullDisk(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &previous_);
     rlimit small = previous_;
     small.rlim_cur = bytes;
     ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
   }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &previous_); }
   bool ok() const { return ok_; }
 
  private:
   rlimit previous_{};
-  void (*previousHandler_)(int);
   bool ok_ = false;
+};
+
+// A command that waits for ever (a FIFO opened for reading waits for a writer) would hang the
+// test run: after a while, say which command and end the process.
+class Watchdog {
+ public:
+  Watchdog(std::chrono::seconds limit, std::string what)
+      : thread_([this, limit, what = std::move(what)] {
+          std::unique_lock lock(mutex_);
+          if (!done_.wait_for(lock, limit, [this] { return finished_; })) {
+            std::fprintf(stderr, "%s did not return within %lld s\n", what.c_str(),
+                         static_cast<long long>(limit.count()));
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
 };
 
 struct Trigger {
@@ -48,13 +83,14 @@ struct FailureCase {
   const char* name;
   void (*arrange)(FileCommands&);  // pane state, files and the dialog's answer
   Trigger trigger;
-  const char* file;  // the file the report names, in the test's folder
+  const char* file;  // the file the report names: in the test's folder, or an absolute path
   struct Reason {
     int error;         // the operating system's reason, or 0 for one of the program's own
     const char* text;  // the program's own words
   } reason;
   bool diskFull = false;
   bool unlessRoot = false;  // root reads and writes through any permission
+  bool onlyRoot = false;    // making a device node takes root
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -98,6 +134,44 @@ void openUnreadable(FileCommands& t) {
   ASSERT_TRUE(QFile::setPermissions(t.path(u"secret.html"_s), QFileDevice::Permissions()));
   answer(t, "secret.html");
 }
+void openFifo(FileCommands& t) {
+  unsavedPanes(t);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(t.path(u"pipe.html"_s)).constData(), 0600), 0);
+  answer(t, "pipe.html");
+}
+void openDevZero(FileCommands& t) {
+  unsavedPanes(t);
+  t.dialog.answerFile(u"/dev/zero"_s);
+}
+// /dev/null's own numbers, under a name that looks like a page.
+void openDeviceNode(FileCommands& t) {
+  unsavedPanes(t);
+  ASSERT_EQ(::mknod(QFile::encodeName(t.path(u"device.html"_s)).constData(), S_IFCHR | 0600,
+                    makedev(1, 3)),
+            0)
+      << std::strerror(errno);
+  answer(t, "device.html");
+}
+// A listening Unix socket, kept open for the rest of the test.
+void openSocket(FileCommands& t) {
+  unsavedPanes(t);
+  static int listening = -1;
+  if (listening >= 0) ::close(listening);
+  listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(t.path(u"socket.html"_s));
+  ASSERT_LT(size_t(name.size()), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::listen(listening, 1), 0);
+  answer(t, "socket.html");
+}
+void saveOntoFifo(FileCommands& t) {
+  unsavedPanes(t);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(t.path(u"pipe.html"_s)).constData(), 0600), 0);
+  answer(t, "pipe.html");
+}
 // The chosen name lies under a regular file: no folder can be there (ENOTDIR, even for root).
 void saveUnderAFile(FileCommands& t) {
   unsavedPanes(t);
@@ -135,6 +209,14 @@ void savedHtmlThenALargePage(FileCommands& t) {
   savedHtml(t);
   t.putHtml(largePage());
 }
+// A page with a second name: written in place, after a copy of the old content is safe.
+void savedHardLinkedHtmlThenALargePage(FileCommands& t) {
+  savedHtml(t);
+  ASSERT_EQ(::link(QFile::encodeName(t.path(u"page.html"_s)).constData(),
+                   QFile::encodeName(t.path(u"other name.html"_s)).constData()),
+            0);
+  t.putHtml(largePage());
+}
 void unsavedSmallPage(FileCommands& t) {
   unsavedPanes(t);
   t.putHtml(smallPage());
@@ -160,6 +242,16 @@ const FailureCase kFailureCases[] = {
      "picture.html", says("不是文本文件")},
     {"open_unreadable_file_from_menu", openUnreadable, {Trigger::Menu, "mnuFileOpen"},
      "secret.html", os(EACCES), false, true},
+    {"open_fifo_from_menu_does_not_wait_for_a_writer", openFifo, {Trigger::Menu, "mnuFileOpen"},
+     "pipe.html", says("命名管道")},
+    {"open_dev_zero_from_toolbar_reads_nothing", openDevZero, {Trigger::Toolbar, "打开"},
+     "/dev/zero", says("设备")},
+    {"open_device_node_from_menu", openDeviceNode, {Trigger::Menu, "mnuFileOpen"},
+     "device.html", says("设备"), false, false, true},
+    {"open_socket_from_menu", openSocket, {Trigger::Menu, "mnuFileOpen"},
+     "socket.html", says("套接字")},
+    {"save_as_onto_a_fifo_from_menu_keeps_the_fifo", saveOntoFifo,
+     {Trigger::Menu, "mnuFileSaveAs"}, "pipe.html", says("命名管道")},
     {"save_as_under_a_file_from_menu", saveUnderAFile, {Trigger::Menu, "mnuFileSaveAs"},
      "plain.txt/page.html", os(ENOTDIR)},
     {"save_without_a_file_under_a_file_from_menu", saveUnderAFile, {Trigger::Menu, "mnuFileSave"},
@@ -180,6 +272,9 @@ const FailureCase kFailureCases[] = {
      {Trigger::Menu, "mnuFileSave"}, "page.html", os(EFBIG), true},
     {"save_large_page_on_a_full_disk_from_toolbar_keeps_the_old_file", savedHtmlThenALargePage,
      {Trigger::Toolbar, "保存"}, "page.html", os(EFBIG), true},
+    {"save_hard_linked_page_on_a_full_disk_keeps_the_old_file_under_both_names",
+     savedHardLinkedHtmlThenALargePage, {Trigger::Menu, "mnuFileSave"}, "page.html", os(EFBIG),
+     true},
     {"save_as_small_page_on_a_full_disk_from_menu_leaves_no_file", unsavedSmallPage,
      {Trigger::Menu, "mnuFileSaveAs"}, "new.html", os(EFBIG), true},
     {"save_as_large_page_on_a_full_disk_from_toolbar_leaves_no_file", unsavedLargePage,
@@ -207,6 +302,7 @@ class FileFailures : public FileCommands, public ::testing::WithParamInterface<F
 TEST_P(FileFailures, AreReportedWithFileAndReasonAndChangeNothing) {
   const FailureCase& c = GetParam();
   if (c.unlessRoot && geteuid() == 0) GTEST_SKIP() << "root reads and writes regardless";
+  if (c.onlyRoot && geteuid() != 0) GTEST_SKIP() << "only root makes device nodes";
   c.arrange(*this);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(messageBox.failures.empty());
@@ -218,6 +314,7 @@ TEST_P(FileFailures, AreReportedWithFileAndReasonAndChangeNothing) {
       full.emplace(kDiskRoom);
       ASSERT_TRUE(full->ok());
     }
+    const Watchdog watchdog(std::chrono::seconds(20), c.name);
     trigger(c.trigger);
   }
 
@@ -225,7 +322,8 @@ TEST_P(FileFailures, AreReportedWithFileAndReasonAndChangeNothing) {
   if (!messageBox.failures.empty()) {
     const QString report = messageBox.failures[0].text;
     EXPECT_TRUE(report.startsWith(u"无法"_s)) << report.toStdString();
-    EXPECT_TRUE(report.contains(path(QString::fromUtf8(c.file)))) << report.toStdString();
+    const QString file = QString::fromUtf8(c.file);
+    EXPECT_TRUE(report.contains(file.startsWith(u'/') ? file : path(file))) << report.toStdString();
     EXPECT_TRUE(report.contains(textOf(c.reason), Qt::CaseInsensitive)) << report.toStdString();
   }
   EXPECT_EQ(snapshot(), before);

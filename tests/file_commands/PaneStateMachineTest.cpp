@@ -11,16 +11,15 @@ namespace {
 using namespace Qt::StringLiterals;
 
 struct Step {
-  enum Kind { Type, PutFile, Menu, Toolbar, Click, DblClick } kind;
-  const char* what;  // text typed, file name, menu item, toolbar key; unused for label clicks
+  enum Kind { Type, Menu, Toolbar, Click, DblClick } kind;
+  const char* what;  // text typed, menu item, toolbar key; unused for label clicks
   int pane = kHtml;  // the pane typed into or whose label is clicked
-  // Type: unused. PutFile: the bytes. Others: the file dialog's answer: nullptr when no dialog
-  // may be shown, "" when the user closes it without a choice, else a file name in the folder.
+  // Type: unused. Others: the file dialog's answer: nullptr when no dialog may be shown, "" when
+  // the user closes it without a choice, else a file name in the folder.
   const char* answer = nullptr;
 };
 
 Step typeInto(int pane, const char* text) { return {Step::Type, text, pane}; }
-Step putFile(const char* name, const char* bytes) { return {Step::PutFile, name, kHtml, bytes}; }
 Step menu(const char* item, const char* answer = nullptr) {
   return {Step::Menu, item, kHtml, answer};
 }
@@ -64,34 +63,55 @@ const Sequence kSequences[] = {
      {typeInto(kHtml, "<p>草稿</p>"), typeInto(kCss, "p{}"), menu("mnuFileNew")},
      {"", true, nullptr}, {"p{}", true, nullptr}, kUntouched,
      "Tavelin", kHtml, {}, {}},
-    {"new_keeps_the_file_of_the_last_save_as_for_the_next_save",
+    // New leaves the pane without a file: Save asks for one rather than write over the last.
+    {"save_as_a_then_new_then_save_asks_for_a_file_and_leaves_a",
      {},
      {typeInto(kHtml, "<p>一</p>"), menu("mnuFileSaveAs", "a.html"), menu("mnuFileNew"),
-      typeInto(kHtml, "<p>二</p>"), menu("mnuFileSave")},
-     {"<p>二</p>", false, "a.html"}, kUntouched, kUntouched,
-     "Tavelin", kHtml, {"save html"}, {{"a.html", "<p>二</p>"}}},
-    {"open_loads_the_file_binds_the_pane_to_it_and_shows_the_path",
+      typeInto(kHtml, "<p>二</p>"), menu("mnuFileSave", "b.html")},
+     {"<p>二</p>", false, "b.html"}, kUntouched, kUntouched,
+     "<dir>/b.html", kHtml, {"save html", "save html"},
+     {{"a.html", "<p>一</p>"}, {"b.html", "<p>二</p>"}}},
+    {"open_then_new_then_save_asks_for_a_file_and_leaves_the_opened_one",
+     {{"opened.html", "<p>原文</p>"}},
+     {menu("mnuFileOpen", "opened.html"), menu("mnuFileNew"), typeInto(kHtml, "<p>新</p>"),
+      menu("mnuFileSave", "new.html")},
+     {"<p>新</p>", false, "new.html"}, kUntouched, kUntouched,
+     "<dir>/new.html", kHtml, {"open", "save html"},
+     {{"new.html", "<p>新</p>"}, {"opened.html", "<p>原文</p>"}}},
+    {"open_loads_the_file_binds_it_marks_the_pane_unsaved_and_shows_the_path",
      {{"opened.html", "<p>原文</p>"}},
      {typeInto(kHtml, "<p>丢掉</p>"), menu("mnuFileOpen", "opened.html")},
-     {"<p>原文</p>", false, "opened.html"}, kUntouched, kUntouched,
+     {"<p>原文</p>", true, "opened.html"}, kUntouched, kUntouched,
      "<dir>/opened.html", kHtml, {"open"}, {{"opened.html", "<p>原文</p>"}}},
     {"cancelled_open_changes_nothing",
      {},
      {typeInto(kHtml, "<p>留下</p>"), menu("mnuFileOpen", "")},
      {"<p>留下</p>", true, nullptr}, kUntouched, kUntouched,
      "Tavelin 2.0", kHtml, {"open"}, {}},
-    {"open_then_save_writes_the_opened_file_without_asking",
+    {"open_then_save_writes_the_opened_file",
      {{"opened.html", "<p>原文</p>"}},
      {menu("mnuFileOpen", "opened.html"), typeInto(kHtml, "<p>加</p>"), menu("mnuFileSave")},
      {"<p>原文</p><p>加</p>", false, "opened.html"}, kUntouched, kUntouched,
      "<dir>/opened.html", kHtml, {"open"}, {{"opened.html", "<p>原文</p><p>加</p>"}}},
-    {"open_after_an_earlier_save_as_never_writes_over_the_save_as_file",
-     {{"opened.html", "<p>原文</p>"}},
-     {typeInto(kHtml, "<p>旧</p>"), menu("mnuFileSaveAs", "a.html"),
-      menu("mnuFileOpen", "opened.html"), menu("mnuFileSave")},
-     {"<p>原文</p>", false, "opened.html"}, kUntouched, kUntouched,
-     "<dir>/opened.html", kHtml, {"save html", "open"},
-     {{"a.html", "<p>旧</p>"}, {"opened.html", "<p>原文</p>"}}},
+    // The file opened last is the pane's: Save writes it back as it was read, and the file of the
+    // earlier Save As keeps its own text.
+    {"save_as_a_then_open_b_then_save_writes_b_and_leaves_a",
+     {{"b.html", "<p>原文</p>"}},
+     {typeInto(kHtml, "<p>旧</p>"), menu("mnuFileSaveAs", "a.html"), menu("mnuFileOpen", "b.html"),
+      menu("mnuFileSave")},
+     {"<p>原文</p>", false, "b.html"}, kUntouched, kUntouched,
+     "<dir>/b.html", kHtml, {"save html", "open"},
+     {{"a.html", "<p>旧</p>"}, {"b.html", "<p>原文</p>"}}},
+    // Save writes plain text, which would drop an RTF file's formatting: it asks for a new file.
+    {"open_rtf_then_save_asks_for_a_file_and_leaves_the_rtf_file",
+     {{"letter.rtf", "{\\rtf1\\ansi {\\b Dear} reader\\par}"}},
+     {typeInto(kHtml, "<p>丢掉</p>"), menu("mnuFileSaveAs", "a.html"),
+      menu("mnuFileOpen", "letter.rtf"), menu("mnuFileSave", "letter.html")},
+     {"Dear reader", false, "letter.html"}, kUntouched, kUntouched,
+     "<dir>/letter.html", kHtml, {"save html", "open", "save html"},
+     {{"a.html", "<p>丢掉</p>"},
+      {"letter.html", "Dear reader"},
+      {"letter.rtf", "{\\rtf1\\ansi {\\b Dear} reader\\par}"}}},
     {"cancelled_save_as_keeps_the_pane_unsaved",
      {},
      {typeInto(kHtml, "<p>未存</p>"), menu("mnuFileSaveAs", "")},
@@ -102,10 +122,9 @@ const Sequence kSequences[] = {
      {typeInto(kHtml, "<p>未存</p>"), menu("mnuFileSave", "")},
      {"<p>未存</p>", true, nullptr}, kUntouched, kUntouched,
      "Tavelin 2.0", kHtml, {"save html"}, {}},
-    {"save_of_a_clean_pane_with_a_file_writes_it_again",
+    {"save_of_a_clean_pane_with_a_file_writes_it_without_a_dialog",
      {},
-     {typeInto(kHtml, "<p>内容</p>"), menu("mnuFileSaveAs", "a.html"),
-      putFile("a.html", "changed by another program"), menu("mnuFileSave")},
+     {typeInto(kHtml, "<p>内容</p>"), menu("mnuFileSaveAs", "a.html"), menu("mnuFileSave")},
      {"<p>内容</p>", false, "a.html"}, kUntouched, kUntouched,
      "<dir>/a.html", kHtml, {"save html"}, {{"a.html", "<p>内容</p>"}}},
     {"save_of_a_clean_pane_without_a_file_runs_save_as",
@@ -190,7 +209,7 @@ DialogSettings settingsOf(const QString& shown) {
 class PaneStateMachine : public FileCommands, public ::testing::WithParamInterface<Sequence> {
  protected:
   void run(const Step& step) {
-    if (step.kind != Step::Type && step.kind != Step::PutFile && step.answer) {
+    if (step.kind != Step::Type && step.answer) {
       if (*step.answer)
         dialog.answerFile(path(QString::fromUtf8(step.answer)));
       else
@@ -199,9 +218,6 @@ class PaneStateMachine : public FileCommands, public ::testing::WithParamInterfa
     switch (step.kind) {
       case Step::Type:
         typeAtEnd(step.pane, QString::fromUtf8(step.what));
-        break;
-      case Step::PutFile:
-        writeFile(path(QString::fromUtf8(step.what)), step.answer);
         break;
       case Step::Menu:
         chooseMenu(step.what);

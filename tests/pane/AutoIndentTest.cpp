@@ -43,11 +43,12 @@ TEST_F(AutoIndent, EnterCarriesTheLeadingWhitespaceOver) {
   }
 }
 
-TEST_F(AutoIndent, ShiftEnterAndTheKeypadKeepTheirOwnMeaning) {
+TEST_F(AutoIndent, ShiftEnterAndTheKeypadEnterAreEnter) {
+  // Not a U+2028 inside the paragraph, which Save would write as that character.
   pane->setText(u"  x"_s);
   select(3, 3);
   QTest::keyClick(pane.get(), Qt::Key_Return, Qt::ShiftModifier);
-  EXPECT_EQ(pane->document()->blockCount(), 1) << "a line break inside the paragraph";
+  EXPECT_EQ(pane->text(), u"  x\n  "_s);
   pane->setText(u"  x"_s);
   select(3, 3);
   QTest::keyClick(pane.get(), Qt::Key_Enter, Qt::KeypadModifier);

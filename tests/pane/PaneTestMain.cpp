@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <csignal>
 
 int main(int argc, char** argv) {
+  // As the program does: a write past the file-size limit fails instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);

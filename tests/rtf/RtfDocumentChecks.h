@@ -111,12 +111,16 @@ inline std::string describe(const Document& document) {
         if (c == '\t') {
           out += "\\t";
         } else if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\x" + std::to_string(static_cast<int>(c));
+          out += "\\x";
+          out += std::to_string(static_cast<int>(c));
         } else {
           out += c;
         }
       }
-      out += "\"" + describe(run.format);
+      // Appended piece by piece: GCC 12 at -O3 sees the inlined insert at the front of a
+      // temporary of "\"" + string as an overlapping copy (-Wrestrict), which it is not.
+      out += '"';
+      out += describe(run.format);
     }
     out += "\n";
   }

@@ -35,12 +35,16 @@ void EditorFixture::writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 void EditorFixture::type(QWidget* target, const QString& text) {
-  // Key events that carry their text, as an input method delivers CJK characters; QTest's own
-  // key clicks know only the keys of an ASCII keyboard.
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+  // Key events that carry their text, as an input method delivers CJK characters, a character
+  // outside the BMP (an emoji) whole; QTest's own key clicks know only the keys of an ASCII
+  // keyboard.
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString character = text.sliced(i, length);
+    i += length - 1;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
     QApplication::sendEvent(target, &release);
   }
 }

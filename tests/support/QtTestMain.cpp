@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <csignal>
 
 #include "QtTranslations.h"
 #include "preview/PreviewScheme.h"
 
 int main(int argc, char** argv) {
+  // As the program does: a write past the file-size limit fails instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // Cache, config and data folders of their own, so tests never touch the user's.

@@ -75,8 +75,12 @@ class ScriptedMessageBox : public platform::MessageBox {
   void reportFailure(const QString& text, const QString& title) override {
     failures.push_back({text, title});
   }
+  void inform(const QString& text, const QString& title) override {
+    notices.push_back({text, title});
+  }
   std::vector<Question> questions;
   std::vector<Question> failures;
+  std::vector<Question> notices;
 
  private:
   std::deque<Answer> answers_;

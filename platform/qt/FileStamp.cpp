@@ -1,0 +1,62 @@
+#include "FileStamp.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHashFunctions>
+
+namespace tavelin::platform {
+namespace {
+
+// Any fixed seed: the hashes are compared only within one run of the program.
+constexpr std::size_t kSeed = 0x54617665;
+// Far longer than a tick of the clock that stamps file times.
+constexpr qint64 kSettledNs = 2'000'000'000;
+
+qint64 nanoseconds(const struct timespec& time) {
+  return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+}  // namespace
+
+FileStamp stampOf(const struct stat& status, QByteArrayView content) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return {qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(now),
+          qHash(content, kSeed)};
+}
+
+bool changedSince(const QString& path, const FileStamp& stamp) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat status {};
+  if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (qint64(status.st_size) != stamp.size) return true;
+  if (nanoseconds(status.st_mtim) == stamp.modifiedNs &&
+      stamp.takenNs - stamp.modifiedNs > kSettledNs)
+    return false;
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  QByteArray content(stamp.size, Qt::Uninitialized);
+  qint64 got = 0;
+  while (got < stamp.size) {
+    const ssize_t n = ::read(fd, content.data() + got, size_t(stamp.size - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += n;
+  }
+  ::close(fd);
+  return got != stamp.size || qHash(QByteArrayView(content), kSeed) != stamp.contentHash;
+}
+
+QString resolvedPath(const QString& path) {
+  QFileInfo info(path);
+  // A loop of links ends here too; what the loop leads to is for the caller's open to report.
+  for (int hops = 0; info.isSymLink() && hops < 40; ++hops) info.setFile(info.symLinkTarget());
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace tavelin::platform

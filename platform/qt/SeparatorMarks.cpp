@@ -1,0 +1,94 @@
+#include "SeparatorMarks.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace tavelin::platform {
+
+void SeparatorMarks::markParagraphSeparators(QTextDocument& document, int start,
+                                             const QString& text) {
+  if (!text.contains(QChar::ParagraphSeparator)) return;
+  // Positions follow the inserted text character for character, except that the document makes
+  // one separator of CRLF.
+  int position = start;
+  for (qsizetype i = 0; i < text.size(); ++i, ++position) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    if (text[i] != QChar::ParagraphSeparator) continue;
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    marks_.push_back({cursor, true, LineEnd::LF});
+    ++paragraphSeparators_;
+  }
+  std::stable_sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) {
+    return a.cursor.position() < b.cursor.position();
+  });
+}
+
+void SeparatorMarks::markLineEnds(QTextDocument& document, const formats::TextFileFormat& format) {
+  std::erase_if(marks_, [](const Mark& mark) { return !mark.paragraphSeparator; });
+  if (format.otherLineEnds.isEmpty()) return;
+  std::vector<int> separatorBlocks;
+  for (const Mark* mark : standing(document))
+    separatorBlocks.push_back(document.findBlock(mark->cursor.position()).blockNumber());
+  std::vector<Mark> lineEnds;
+  size_t before = 0;  // U+2029 separators before the line's block
+  for (const auto& other : format.otherLineEnds) {
+    while (before < separatorBlocks.size() && separatorBlocks[before] <= other.line + int(before))
+      ++before;
+    const QTextBlock block = document.findBlockByNumber(int(other.line + qsizetype(before)));
+    if (!block.isValid() || !block.next().isValid()) continue;  // the last line has no end
+    QTextCursor cursor(&document);
+    cursor.setPosition(block.position() + block.length() - 1);
+    lineEnds.push_back({cursor, false, other.end});
+  }
+  std::vector<Mark> merged;
+  merged.reserve(marks_.size() + lineEnds.size());
+  std::merge(
+      marks_.begin(), marks_.end(), lineEnds.begin(), lineEnds.end(), std::back_inserter(merged),
+      [](const Mark& a, const Mark& b) { return a.cursor.position() < b.cursor.position(); });
+  marks_ = std::move(merged);
+}
+
+std::vector<const SeparatorMarks::Mark*> SeparatorMarks::standing(
+    const QTextDocument& document) const {
+  std::vector<const Mark*> result;
+  // The document's last character is its closing separator, which the text does not hold.
+  const int last = document.characterCount() - 1;
+  int previous = -1;
+  for (const Mark& mark : marks_) {
+    const int position = mark.cursor.position();
+    if (position == previous || position >= last ||
+        document.characterAt(position) != QChar::ParagraphSeparator)
+      continue;
+    result.push_back(&mark);
+    previous = position;
+  }
+  return result;
+}
+
+QList<formats::TextFileFormat::OtherLineEnd> SeparatorMarks::otherLineEnds(
+    const QTextDocument& document) const {
+  QList<formats::TextFileFormat::OtherLineEnd> ends;
+  int paragraphSeparators = 0;
+  for (const Mark* mark : standing(document)) {
+    if (mark->paragraphSeparator) {
+      ++paragraphSeparators;
+      continue;
+    }
+    const int block = document.findBlock(mark->cursor.position()).blockNumber();
+    ends.append({block - paragraphSeparators, mark->lineEnd});
+  }
+  return ends;
+}
+
+void SeparatorMarks::restoreParagraphSeparators(const QTextDocument& document,
+                                                QString& text) const {
+  // Most files have none: the text is then read without a look at the line-end marks.
+  if (paragraphSeparators_ == 0) return;
+  for (const Mark* mark : standing(document))
+    if (mark->paragraphSeparator && mark->cursor.position() < text.size())
+      text[mark->cursor.position()] = QChar::ParagraphSeparator;
+}
+
+}  // namespace tavelin::platform
