@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins
   qt6-translations-l10n
-  qt6-declarative-dev
+  qt6-declarative-dev qt6-base-private-dev
   libgl-dev fonts-noto-cjk
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick poppler-utils x11-utils

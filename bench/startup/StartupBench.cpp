@@ -1,13 +1,18 @@
 // Time from process start to the main window shown, and the main process's resident memory once
 // idle. Run it several times (scripts/bench-startup.sh does) and read the medians; on the
-// offscreen platform or, for a real display server, under Xvfb.
+// offscreen platform or, for a real display server, under Xvfb. "--first-run" goes on with the
+// first Run of a small page: the click to the page loaded, which starts the engine (and, on a
+// display server, the window's OpenGL composition), and the resident memory once idle again.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineView>
 #include <cstdio>
 
 #include "QtServices.h"
@@ -43,6 +48,9 @@ long residentKiB() {
 
 int main(int argc, char* argv[]) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // Without the program's name, Run writes its preview file in the benchmark's own cache folder.
+  bool firstRun = false;
+  for (int i = 1; i < argc; ++i) firstRun = firstRun || qstrcmp(argv[i], "--first-run") == 0;
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   tavelin::platform::registerPreviewScheme();
   QApplication app(argc, argv);
@@ -61,6 +69,29 @@ int main(int argc, char* argv[]) {
   QTimer::singleShot(3000, &app, &QApplication::quit);
   QApplication::exec();
   std::printf("window shown after %.0f ms; idle resident memory %.1f MB\n", shown * 1000,
+              double(residentKiB()) / 1024.0);
+  if (!firstRun) return 0;
+
+  auto& qtWindow = static_cast<tavelin::platform::QtWindow&>(form.window());
+  qtWindow.pane("RichTextBox1").setText(QStringLiteral("<h1>第一页</h1><p>First page.</p>"));
+  auto* run = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(run, Qt::LeftButton);
+  auto* view = window.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+  if (!view) {
+    std::fprintf(stderr, "Run made no view\n");
+    return 1;
+  }
+  QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+  if (!loaded.wait(60000) || !loaded.at(0).at(0).toBool()) {
+    std::fprintf(stderr, "the first page did not load\n");
+    return 1;
+  }
+  const double runMs = double(clock.nsecsElapsed()) / 1e6;
+  QTimer::singleShot(3000, &app, &QApplication::quit);
+  QApplication::exec();
+  std::printf("first Run loaded after %.0f ms; idle resident memory %.1f MB\n", runMs,
               double(residentKiB()) / 1024.0);
   return 0;
 }

@@ -1,16 +1,20 @@
 #include "QtControls.h"
 
+#include <qpa/qplatformbackingstore.h>
+
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWindow>
 #include <utility>
 
 #include "preview/ConsoleStrip.h"
@@ -78,18 +82,53 @@ BrowserWidget::BrowserWidget(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  // The engine's view draws into a Qt Quick widget, which the toolkit composes through OpenGL
-  // only in a native window made for it; a window made without it is destroyed and made anew
-  // when the view arrives, and on a desktop it blinks and can lose its place, size and focus. A
-  // hidden Qt Quick widget of its own has the window made right the first time, without starting
-  // the engine; where the platform has no OpenGL it draws in software, as the view's does.
-  auto* surface = new QQuickWidget(this);
-  surface->setObjectName(QStringLiteral("nativeSurface"));
-  surface->hide();
+  makeWindowForOpenGL();
+}
+
+namespace {
+
+// The engine's view draws into a Qt Quick widget, which asks the toolkit to compose the window
+// through OpenGL wherever Qt Quick draws with OpenGL.
+bool viewComposesThroughOpenGL() {
+  return QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
+}  // namespace
+
+void BrowserWidget::makeWindowForOpenGL() {
+  // When a widget that is composed through OpenGL joins a window whose native window was made for
+  // raster drawing alone, the toolkit destroys the native window and makes it anew: on a desktop
+  // the window blinks and can lose its place, size and focus. A native window made for OpenGL from
+  // the start is kept. Its kind is fixed when it is made, at the window's first show, so it is set
+  // now; the window still draws in raster, with no OpenGL context, until the view arrives
+  // (useOpenGLForView), as the engine and OpenGL cost start-up time and memory.
+  QWidget* top = window();
+  if (top == this || top->testAttribute(Qt::WA_WState_Created) || !viewComposesThroughOpenGL())
+    return;
+  // Gives the window its QWindow now; the native window is still made at the first show.
+  top->setAttribute(Qt::WA_NativeWindow);
+  if (QWindow* native = top->windowHandle()) native->setSurfaceType(QSurface::OpenGLSurface);
+}
+
+void BrowserWidget::useOpenGLForView() {
+  // The toolkit gives a window's backing store its OpenGL device only when it makes the native
+  // window, so a window made for OpenGL that has drawn in raster so far has none. The view's
+  // arrival switches the window to OpenGL composition at once, so the device must be there first.
+  // (Qt's own backing store for windows that flush through OpenGL gets its device this way too,
+  // at its first flush.)
+  QWidget* top = window();
+  const QWindow* native = top->windowHandle();
+  QBackingStore* store = top->backingStore();
+  if (!native || native->surfaceType() != QSurface::OpenGLSurface || !store || !store->handle() ||
+      store->handle()->rhi() || !viewComposesThroughOpenGL())
+    return;
+  store->handle()->setRhiConfig(
+      QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
 }
 
 QWebEngineView& BrowserWidget::view() {
   if (!view_) {
+    useOpenGLForView();
     view_ = new QWebEngineView(this);
     view_->setObjectName(objectName());
     auto* page = new PreviewPage(QWebEngineProfile::defaultProfile(), view_);

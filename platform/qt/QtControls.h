@@ -93,6 +93,10 @@ class BrowserWidget : public QWidget, public BrowserView {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // The main window's native window is made once: made for OpenGL before it is first shown, it
+  // draws in raster until the view arrives and then composes the view through OpenGL.
+  void makeWindowForOpenGL();
+  void useOpenGLForView();
   // The engine's widget that takes the page's keys, once there is one.
   QWidget* pageWidget() const;
   void keepPageOutOfTabOrder();

@@ -64,6 +64,10 @@ else
   for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6webenginewidgets6; do
     grep -q "\b$library (>= " <<<"$depends" || fail "Depends does not name $library with a version"
   done
+  # Qt's platform interface, which the browser view uses, holds only within one Qt release;
+  # dpkg-shlibdeps names that release for the private symbols the program uses.
+  grep -qE "\bqt6-base-abi \(= [0-9]+\.[0-9]+\.[0-9]+\)" <<<"$depends" ||
+    fail "Depends does not name the Qt release the program was built with"
   contents="$(dpkg-deb -c "$deb")"
   for file in ./usr/bin/tavelin "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/scalable/apps/$id.svg"; do
