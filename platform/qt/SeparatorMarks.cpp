@@ -42,10 +42,14 @@ void SeparatorMarks::markLineEnds(QTextDocument& document, const formats::TextFi
     cursor.setPosition(block.position() + block.length() - 1);
     lineEnds.push_back({cursor, false, other.end});
   }
+  mergeIn(std::move(lineEnds));
+}
+
+void SeparatorMarks::mergeIn(std::vector<Mark> added) {
   std::vector<Mark> merged;
-  merged.reserve(marks_.size() + lineEnds.size());
+  merged.reserve(marks_.size() + added.size());
   std::merge(
-      marks_.begin(), marks_.end(), lineEnds.begin(), lineEnds.end(), std::back_inserter(merged),
+      marks_.begin(), marks_.end(), added.begin(), added.end(), std::back_inserter(merged),
       [](const Mark& a, const Mark& b) { return a.cursor.position() < b.cursor.position(); });
   marks_ = std::move(merged);
 }
@@ -111,12 +115,7 @@ void SeparatorMarks::markParagraphSeparatorsAt(QTextDocument& document,
     marks.push_back({cursor, true, LineEnd::LF});
     ++paragraphSeparators_;
   }
-  std::vector<Mark> merged;
-  merged.reserve(marks_.size() + marks.size());
-  std::merge(
-      marks_.begin(), marks_.end(), marks.begin(), marks.end(), std::back_inserter(merged),
-      [](const Mark& a, const Mark& b) { return a.cursor.position() < b.cursor.position(); });
-  marks_ = std::move(merged);
+  mergeIn(std::move(marks));
 }
 
 int SeparatorMarks::firstBlockOfLine(const QTextDocument& document, int line) const {

@@ -51,6 +51,8 @@ class SeparatorMarks {
   };
   // The marks whose separator is still there, in document order, each position once.
   std::vector<const Mark*> standing(const QTextDocument& document) const;
+  // Adds marks made in document order to the ones kept, keeping that order.
+  void mergeIn(std::vector<Mark> added);
 
   std::vector<Mark> marks_;              // in document order: the document never reorders its text
   std::size_t paragraphSeparators_ = 0;  // marks of U+2029, standing or not
