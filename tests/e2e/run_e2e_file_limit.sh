@@ -4,41 +4,18 @@
 # on with the page still in it, where the signal the limit sends would otherwise have ended it.
 # Usage: run_e2e_file_limit.sh <tavelin executable> <artefact folder>
 set -euo pipefail
-program="$1"
-artefacts="$2"
-mkdir -p "$artefacts"
-
-if [ -z "${TAVELIN_E2E_INNER:-}" ]; then
-  export TAVELIN_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
-fi
-
-[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-unset QT_QPA_PLATFORM
-export XDG_CACHE_HOME="$(mktemp -d)"
-# Unsaved text is kept in the data folder while the program runs: never in the user's own.
-export XDG_DATA_HOME="$(mktemp -d)"
-work="$(mktemp -d)"
+. "$(dirname "$0")/e2e_session.sh" "$@"
+work="$e2e_home/work"
+mkdir "$work"
 page="$work/page.html"
 # A UTF-16 page of about 5 KB, which Save writes back as UTF-16; the copy of its unsaved text kept
 # against a crash is UTF-8, half that, and stays within the limit.
 { printf '\xFF\xFE'; for i in $(seq 1 150); do echo "<p>paragraph $i</p>"; done | iconv -t UTF-16LE; } >"$page"
 
-# The first visible window whose name matches, within a time; windows that come and go while it
-# looks (a dialog closing) make xdotool fail now and then, so it looks again.
-window_named() {
-  for _ in $(seq 1 $(($2 * 10))); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 # Files of at most 4 KB: the page can be read, but not written.
 (ulimit -f 4 && exec "$program") >"$artefacts/e2e-file-limit.log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$e2e_home"' EXIT
 
 window=$(window_named "^Tavelin 2\.0$" 30) || { echo "no window titled Tavelin 2.0"; exit 1; }
 xdotool windowfocus --sync "$window"
@@ -71,19 +48,7 @@ kill -0 $pid || { echo "the program ended after the message"; exit 1; }
 echo "the program goes on"
 
 # Exit asks about the unsaved page; Yes (Return) ends the program.
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.5
-xdotool key x
-sleep 1
+choose_exit "$window"
 xdotool key Return
-for _ in $(seq 1 100); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
-  echo "the program did not end when its window was closed"
-  exit 1
-fi
-wait $pid
+expect_program_ended
 echo "1 passed, 0 failed"

@@ -5,45 +5,21 @@
 # normal exit afterwards leaves no snapshot behind.
 # Usage: run_recovery_e2e.sh <tavelin executable> <artefact folder>
 set -euo pipefail
-program="$1"
-artefacts="$2"
-mkdir -p "$artefacts"
-
-if [ -z "${TAVELIN_E2E_INNER:-}" ]; then
-  export TAVELIN_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
-fi
-
-[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-unset QT_QPA_PLATFORM
-home="$(mktemp -d)"
-export XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data"
+. "$(dirname "$0")/e2e_session.sh" "$@"
 recovery="$XDG_DATA_HOME/Tavelin/Tavelin/recovery"
 log="$artefacts/e2e-recovery-program.log"
 : >"$log"
-pid=""
-trap '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+trap '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true; rm -rf "$e2e_home"' EXIT
 
 fail() {
   echo "$*"
   import -window root "$artefacts/e2e-recovery-failure.png" 2>/dev/null || true
   exit 1
 }
-# wait_for <seconds> <command...>: polls until the command succeeds.
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  for _ in $(seq 1 "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 snapshots() { find "$recovery" -type f -name '*.snapshot' 2>/dev/null | sort; }
 has_snapshot() { [ -n "$(snapshots)" ]; }
 main_window() { xdotool search --onlyvisible --name "^Tavelin 2\.0$" | tail -n 1; }
 no_question() { ! xdotool search --name "^恢复未保存的内容$" >/dev/null; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # The first run: type, and wait until the text is kept.
 "$program" >>"$log" 2>&1 &
@@ -84,7 +60,6 @@ wait_for 20 new_copy || fail "the restored text was not kept anew: $(snapshots)"
 window=$(main_window)
 [ -n "$window" ] || fail "no main window after the question"
 xdotool mousemove --window "$window" 660 50 click 1
-preview="$XDG_CACHE_HOME/Tavelin/Tavelin/test.html"
 wait_for 10 test -s "$preview" || fail "Run wrote no preview file"
 [ "$(cat "$preview")" = "$typed" ] || fail "the HTML pane holds: $(cat "$preview")"
 echo "the HTML pane holds the typed text again"
@@ -92,16 +67,9 @@ sleep 2 # let the page render before the picture is taken
 import -window root "$artefacts/e2e-recovery-restored.png"
 
 # A normal exit: the pane is unsaved, so Exit asks; Yes drops the text on purpose.
-window=$(main_window)
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.5
-xdotool key x
-sleep 1
+choose_exit "$(main_window)"
 xdotool key Return
-wait_for 10 ended || fail "the program did not end"
-wait "$pid" || fail "the program ended with status $?"
-pid=""
+expect_program_ended
 left=$(find "$recovery" -mindepth 1 2>/dev/null)
 [ -z "$left" ] || fail "a normal exit left behind: $left"
 echo "a normal exit left no snapshot behind"

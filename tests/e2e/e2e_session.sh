@@ -1,0 +1,61 @@
+# What every end-to-end script does first, sourced with the script's own arguments:
+#   . "$(dirname "$0")/e2e_session.sh" "$@"      (arguments: <tavelin executable> <artefact folder>)
+# The script runs again under Xvfb on a 1280 x 900 screen, with cache and data folders of its own
+# under $e2e_home, so that it never meets the user's files, unsaved text or another run's. Helpers
+# for waiting and for leaving the program the way a person does follow.
+program="$1"
+artefacts="$2"
+mkdir -p "$artefacts"
+
+if [ -z "${TAVELIN_E2E_INNER:-}" ]; then
+  export TAVELIN_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+fi
+
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+unset QT_QPA_PLATFORM
+e2e_home="$(mktemp -d)"
+export XDG_CACHE_HOME="$e2e_home/cache" XDG_DATA_HOME="$e2e_home/data"
+preview="$XDG_CACHE_HOME/Tavelin/Tavelin/test.html"
+pid=""
+
+# wait_for <seconds> <command...>: polls until the command succeeds.
+wait_for() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# window_named <name pattern> <seconds>: the first visible window whose name matches. Windows that
+# come and go while it looks (a dialog closing) make xdotool fail now and then, so it looks again.
+window_named() {
+  for _ in $(seq 1 $(($2 * 10))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# choose_exit <window>: File > Exit by its access keys. (Xvfb has no window manager to pass on a
+# close-box click, nor to give the focus back once a dialog is gone.)
+choose_exit() {
+  xdotool windowfocus --sync "$1"
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key x
+  sleep 1
+}
+
+# Waits for the program to end and fails the script unless it ends well.
+expect_program_ended() {
+  wait_for 10 program_ended || { echo "the program did not end when its window was closed"; exit 1; }
+  wait "$pid" || { echo "the program ended with status $?"; exit 1; }
+  pid=""
+}
