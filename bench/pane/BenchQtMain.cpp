@@ -1,5 +1,5 @@
-// Google Benchmark's main with the QApplication every pane needs, on the offscreen platform unless
-// a display is asked for.
+// Google Benchmark's main with the QApplication every pane and the window need, on the offscreen
+// platform unless a display is asked for. Shared by the benchmarks of the pane and what it carries.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
