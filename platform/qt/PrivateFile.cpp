@@ -16,15 +16,16 @@ namespace tavelin::platform {
 namespace {
 
 [[noreturn]] void refuse(const QString& file, const QString& reason) {
-  throw PlatformFailure(u"save"_s, file, reason);
+  throw PlatformFailure(u"保存"_s, file, reason);
 }
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// Like mkdir -p, but every folder it makes is the user's alone, and a folder that cannot be made
-// is reported with the system's own reason for it, not as a missing file later.
-void makeFolders(const QString& folder, const QString& file) {
-  const QStringList parts = QDir::cleanPath(folder).split(u'/', Qt::SkipEmptyParts);
+}  // namespace
+
+std::optional<FolderFailure> makePrivateFolders(const QString& folder) {
+  const QStringList parts =
+      QDir::cleanPath(QDir(folder).absolutePath()).split(u'/', Qt::SkipEmptyParts);
   QString prefix;
   for (const QString& part : parts) {
     prefix += u'/' + part;
@@ -39,16 +40,17 @@ void makeFolders(const QString& folder, const QString& file) {
       continue;
     const int reason =
         error == EEXIST ? (::stat(native(prefix).constData(), &st) == 0 ? ENOTDIR : errno) : error;
-    refuse(file, u"无法创建文件夹\u201C%1\u201D：%2"_s.arg(prefix, qt_error_string(reason)));
+    return FolderFailure{prefix, reason};
   }
+  return std::nullopt;
 }
-
-}  // namespace
 
 void preparePrivateFile(const QString& file) {
   const QString absolute = QFileInfo(file).absoluteFilePath();
   const QString folder = QFileInfo(absolute).absolutePath();
-  makeFolders(folder, file);
+  if (const auto failure = makePrivateFolders(folder))
+    refuse(file, u"无法创建文件夹\u201C%1\u201D：%2"_s.arg(failure->folder,
+                                                           qt_error_string(failure->error)));
 
   struct stat st {};
   if (::stat(native(folder).constData(), &st) != 0)

@@ -14,6 +14,8 @@
 #include <QSysInfo>
 #include <cerrno>
 
+#include "PrivateFile.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tavelin::platform {
@@ -41,13 +43,9 @@ QString lockPath(const QString& folder) {
 // this user (not a link, not someone else's) and is made 0700 if it is not.
 void ensurePrivateFolder(const QString& path, const QString& operation) {
   const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-  QString built;
-  for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
-    built += u'/' + part;
-    const QByteArray native = QFile::encodeName(built);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-      throw PlatformFailure(operation, built, osReason(errno));
-  }
+  // The user is told of the folder the snapshots go to, whichever part of its path failed.
+  if (const auto failure = makePrivateFolders(absolute))
+    throw PlatformFailure(operation, absolute, osReason(failure->error));
   const QByteArray native = QFile::encodeName(absolute);
   struct stat info {};
   if (::lstat(native.constData(), &info) != 0)
