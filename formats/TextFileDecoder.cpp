@@ -3,6 +3,7 @@
 #include <uchardet.h>
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "CharsetNames.h"
 #include "DeclaredCharset.h"
 #include "LineEnds.h"
+#include "Utf8.h"
 
 namespace tavelin::formats {
 namespace {
@@ -50,10 +52,6 @@ Utf8Count countUtf8(QByteArrayView bytes) {
   Utf8Count count;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
-  auto continuation = [&](const unsigned char* at, unsigned char low = 0x80,
-                          unsigned char high = 0xBF) {
-    return at < end && *at >= low && *at <= high;
-  };
   while (p < end) {
     // Pages are mostly ASCII: skip it a word at a time.
     for (std::uint64_t word; end - p >= 8; p += 8) {
@@ -66,20 +64,8 @@ Utf8Count countUtf8(QByteArrayView bytes) {
       ++p;
       continue;
     }
-    int length = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = continuation(p + 1) ? 2 : 0;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      // No overlong forms, no surrogates.
-      const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
-      const unsigned char high = c == 0xED ? 0x9F : 0xBF;
-      length = continuation(p + 1, low, high) && continuation(p + 2) ? 3 : 0;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      // No overlong forms, nothing past U+10FFFF.
-      const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
-      const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
-      length = continuation(p + 1, low, high) && continuation(p + 2) && continuation(p + 3) ? 4 : 0;
-    }
+    const std::size_t length = wellFormedUtf8Length(
+        std::string_view(reinterpret_cast<const char*>(p), std::min<std::size_t>(end - p, 4)));
     if (length == 0) {
       ++count.strayBytes;
       ++p;

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "formats/Utf8.h"
+
 namespace tavelin::rtf {
 namespace {
 
@@ -75,38 +77,9 @@ bool isAscii(std::string_view bytes) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Length of the well-formed UTF-8 sequence starting `bytes`; 0 when there is none. The C library's
-// converter lets through values past U+10FFFF, which would reach the document as malformed text.
-std::size_t wellFormedUtf8Length(std::string_view bytes) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = at(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;   // bounds of the second byte exclude overlong forms, surrogates and
-  unsigned char high = 0xBF;  // values past U+10FFFF
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((at(i) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 void appendValidUtf8(std::string_view bytes, std::string& out) {
   while (!bytes.empty()) {
-    const std::size_t length = wellFormedUtf8Length(bytes);
+    const std::size_t length = formats::wellFormedUtf8Length(bytes);
     if (length == 0) {
       out.append(kReplacement);
       bytes.remove_prefix(1);
