@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 
 #include "QtWindow.h"
 #include "pictures/Pictures.h"
@@ -53,8 +54,8 @@ bool write(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <output folder> <icon name>\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s <output folder> <icon name> <size in pixels>...\n", argv[0]);
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -64,19 +65,17 @@ int main(int argc, char* argv[]) {
   const QImage small = pictureImage(tavelin::editor::windowIcon16());
 
   bool ok = write(folder + u"/scalable/apps/"_s + name + u".svg"_s, svgOf(large));
-  struct Size {
-    int pixels;
-    const QImage& drawing;
-  };
-  const Size sizes[] = {{16, small}, {32, large},  {48, small},
-                        {64, large}, {128, large}, {256, large}};
-  for (const Size& size : sizes) {
-    const QString path = folder + u"/%1x%1/apps/"_s.arg(size.pixels) + name + u".png"_s;
+  for (int i = 3; i < argc; ++i) {
+    const int pixels = std::atoi(argv[i]);
+    // Whole multiples of the 32-pixel drawing scale it; other sizes scale the 16-pixel one, whose
+    // pixels stay sharp at 48.
+    const QImage& drawing = pixels % 32 == 0 ? large : small;
+    const QString path = folder + u"/%1x%1/apps/"_s.arg(pixels) + name + u".png"_s;
     QDir().mkpath(path.section(u'/', 0, -2));
-    ok =
-        size.drawing.scaled(size.pixels, size.pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(path, "PNG") &&
-        ok;
+    ok = pixels > 0 &&
+         drawing.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+             .save(path, "PNG") &&
+         ok;
   }
   if (!ok) std::fprintf(stderr, "could not write the icons into %s\n", argv[1]);
   return ok ? 0 : 1;
