@@ -61,7 +61,7 @@ void PaneRecovery::settle() {
         store_->drop(panes_[i].key);
         kept.kept = false;
       }
-    } else if (outdated(i) && !quiet_.isActive()) {
+    } else if (!quiet_.isActive() && outdated(i)) {
       schedule(false);
     }
   }

@@ -207,7 +207,7 @@ std::int32_t LayoutEngine::AddControl(LayoutControl& control, const std::string&
     step([&] { record.Width = nearest(control.Width()); });
   }
   step([&] { control.SetIntegralHeight(false); });
-  const std::int32_t position = append(controlRecords_, record);
+  const std::int32_t position = append(controlRecords_, std::move(record));
   indexControl(controlRecords_.back(), position);
   return position;
 }

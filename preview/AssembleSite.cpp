@@ -8,10 +8,6 @@ using namespace Qt::StringLiterals;
 namespace tavelin::preview {
 namespace {
 
-QString cleanAbsolute(const QString& path) {
-  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 bool sameFile(const QString& a, const QString& b) {
   if (a.isEmpty() || b.isEmpty()) return false;
   if (cleanAbsolute(a) == cleanAbsolute(b)) return true;

@@ -9,11 +9,12 @@
 using namespace Qt::StringLiterals;
 
 namespace tavelin::preview {
-namespace {
 
 QString cleanAbsolute(const QString& path) {
   return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
+
+namespace {
 
 bool isRegularFile(const QString& path) {
   struct stat st {};

@@ -21,6 +21,9 @@ struct Document {
   QByteArray mimeType;
 };
 
+// The path made absolute and without `.`, `..` or doubled slashes; links are not followed.
+QString cleanAbsolute(const QString& path);
+
 // What a request of the site gets.
 struct Answer {
   enum Kind { Document, File, Forbidden, NotFound } kind = NotFound;

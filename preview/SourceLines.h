@@ -21,7 +21,6 @@ class JoinedText {
   // Appends a piece whose first character is on line `firstLine` of `source`.
   void append(QStringView piece, Source source, int firstLine);
   const QString& text() const { return text_; }
-  QString takeText() { return std::move(text_); }
   // Line `joinedLine` (1-based) of the joined text; None for a line it does not have.
   SourceLine at(int joinedLine) const;
 

@@ -32,7 +32,7 @@ class QtSnapshotStore : public QObject, public SnapshotStore {
   void onDone(std::function<void(const std::optional<PlatformFailure>&)> handler) override;
 
   const QString& root() const { return root_; }
-  // This program's folder; empty until its first snapshot is written. Read on the UI thread only
+  // This program's folder, made when its first snapshot is written. Read on the UI thread only
   // once done() has been seen.
   QString sessionFolder() const;
 

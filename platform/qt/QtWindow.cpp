@@ -182,7 +182,6 @@ void QtWindow::buildControls() {
         timer->setInterval(row.interval);
         QObject::connect(timer, &QTimer::timeout, timer,
                          [this, name] { fire(name, Event::Timer); });
-        timers_[name] = timer;
         auto binding = std::make_unique<TimerBinding>();
         binding->timer = timer;
         binding->enabledAtShow = row.enabled;
@@ -400,8 +399,9 @@ BrowserView& QtWindow::browser(std::string_view name) {
 BrowserWidget& QtWindow::browserWidget(std::string_view name) {
   return find(browsers_, name, "browser view");
 }
-QTimer* QtWindow::qtTimer(std::string_view name) { return &find(timers_, name, "timer"); }
-Timer& QtWindow::timer(std::string_view name) {
+QTimer* QtWindow::qtTimer(std::string_view name) { return timerBinding(name).timer; }
+Timer& QtWindow::timer(std::string_view name) { return timerBinding(name); }
+QtWindow::TimerBinding& QtWindow::timerBinding(std::string_view name) {
   const auto it = timerBindings_.find(name);
   if (it == timerBindings_.end()) throw std::logic_error("the window has no timer " + keyOf(name));
   return *it->second;
@@ -420,7 +420,7 @@ FindReplace& QtWindow::findReplace() {
 
 void QtWindow::on(std::string_view control, Event event, std::function<void()> handler) {
   const bool known =
-      clickables_.count(control) || menuItems_.count(control) || timers_.count(control);
+      clickables_.count(control) || menuItems_.count(control) || timerBindings_.count(control);
   if (!known) throw std::logic_error("the window has no control " + keyOf(control));
   handlers_[{keyOf(control), event}] = std::move(handler);
 }

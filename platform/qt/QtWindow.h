@@ -60,6 +60,7 @@ class QtWindow : public Window {
  private:
   struct MenuBinding;
   struct TimerBinding;
+  TimerBinding& timerBinding(std::string_view name);
   void buildControls();
   void buildToolbar(QToolBar& toolbar, const ControlRow& row);
   void buildMenus();
@@ -82,7 +83,6 @@ class QtWindow : public Window {
   std::map<std::string, Toolbar*, std::less<>> toolbars_;
   std::map<std::string, LineField*, std::less<>> textFields_;
   std::map<std::string, BrowserWidget*, std::less<>> browsers_;
-  std::map<std::string, QTimer*, std::less<>> timers_;
   std::map<std::string, std::unique_ptr<TimerBinding>, std::less<>> timerBindings_;
   std::map<std::string, QWidget*, std::less<>> clickables_;
   std::vector<std::unique_ptr<MenuBinding>> menuBindings_;

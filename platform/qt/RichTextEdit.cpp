@@ -192,7 +192,7 @@ QString RichTextEdit::text() const {
 
 void RichTextEdit::setText(const QString& text) {
   replaceContent([&](QTextCursor& cursor) { cursor.insertText(text, paneFormat_); });
-  separators_.markParagraphSeparators(*document(), 0, text);
+  separators_.markParagraphSeparators(*document(), text);
 }
 
 QString RichTextEdit::selText() const {
@@ -356,7 +356,7 @@ void RichTextEdit::saveFile(const QString& path, FileType type) {
 }
 
 void RichTextEdit::setCaretLine(int line) {
-  // The line as the page counts it, in the text as the pane hands it out: a U+2029 of the file is
+  // The line as the page counts it, in the text as the pane hands it out: a U+2029 of the file
   // ends a paragraph of the document but no line of the page.
   const int first = separators_.firstBlockOfLine(*document(), std::max(line, 1) - 1);
   QTextCursor caret(document()->findBlockByNumber(first));
@@ -384,7 +384,7 @@ RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {
     }
     file.bytes = QByteArray();
     replaceContent([&](QTextCursor& cursor) { insertRtf(cursor, document, paneFormat_); });
-    fileFormat_ = formats::TextFileFormat();
+    setFileFormat(formats::TextFileFormat());
     stamps_.insert(resolvedPath(path), file.stamp);
     return {true, 0};
   }

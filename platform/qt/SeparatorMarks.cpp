@@ -6,23 +6,17 @@
 
 namespace tavelin::platform {
 
-void SeparatorMarks::markParagraphSeparators(QTextDocument& document, int start,
-                                             const QString& text) {
+void SeparatorMarks::markParagraphSeparators(QTextDocument& document, const QString& text) {
   if (!text.contains(QChar::ParagraphSeparator)) return;
-  // Positions follow the inserted text character for character, except that the document makes
-  // one separator of CRLF.
-  int position = start;
+  // Positions follow the text character for character, except that the document makes one
+  // separator of CRLF.
+  QList<int> positions;
+  int position = 0;
   for (qsizetype i = 0; i < text.size(); ++i, ++position) {
     if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    if (text[i] != QChar::ParagraphSeparator) continue;
-    QTextCursor cursor(&document);
-    cursor.setPosition(position);
-    marks_.push_back({cursor, true, LineEnd::LF});
-    ++paragraphSeparators_;
+    if (text[i] == QChar::ParagraphSeparator) positions.append(position);
   }
-  std::stable_sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) {
-    return a.cursor.position() < b.cursor.position();
-  });
+  markParagraphSeparatorsAt(document, positions);
 }
 
 void SeparatorMarks::markLineEnds(QTextDocument& document, const formats::TextFileFormat& format) {

@@ -24,9 +24,9 @@ class SeparatorMarks {
     paragraphSeparators_ = 0;
   }
 
-  // U+2029 characters of text that was just inserted from position `start` on: each is now a
-  // paragraph separator, marked so that it reads back as itself.
-  void markParagraphSeparators(QTextDocument& document, int start, const QString& text);
+  // U+2029 characters of the text the document was just given: each is now a paragraph
+  // separator, marked so that it reads back as itself.
+  void markParagraphSeparators(QTextDocument& document, const QString& text);
   // Replaces the line-end marks with the format's other line ends; its lines are counted by the
   // separators that are not U+2029.
   void markLineEnds(QTextDocument& document, const formats::TextFileFormat& format);

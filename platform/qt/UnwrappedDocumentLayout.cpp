@@ -69,7 +69,7 @@ class UnwrappedDocumentLayout::Mark : public QTextBlockUserData {
   Mark(const UnwrappedDocumentLayout* owner, const QTextBlock& block)
       : owner(owner), block(block) {}
   ~Mark() override {
-    if (owner) const_cast<UnwrappedDocumentLayout*>(owner)->forget(this);
+    if (owner) owner->unlink(this);
   }
 
   const UnwrappedDocumentLayout* owner;
@@ -151,8 +151,6 @@ void UnwrappedDocumentLayout::pushFront(MarkList& list, Mark* mark) const {
   mark->list = &list;
   ++list.size;
 }
-
-void UnwrappedDocumentLayout::forget(Mark* mark) { unlink(mark); }
 
 void UnwrappedDocumentLayout::keepPainted(QTextBlock& block) {
   Mark& mark = ensureMark(block);

@@ -137,7 +137,6 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   Mark& ensureMark(QTextBlock& block) const;
   void unlink(Mark* mark) const;
   void pushFront(MarkList& list, Mark* mark) const;
-  void forget(Mark* mark);
   // Recently painted paragraphs keep their glyphs, recently laid out ones their lines; the rest
   // give theirs back, after the paint or edit that went past them.
   void keepPainted(QTextBlock& block);
