@@ -60,20 +60,13 @@ class CssLexer {
   }
 
   void string(std::size_t start, char16_t quote) {
+    bool continued = false;
+    pos_ = endOfQuoted(text_, pos_, quote, continued);
     s_.mode = s_.resume;
-    while (pos_ < text_.size()) {
-      const char16_t c = text_[pos_++];
-      if (c == u'\\') {
-        if (pos_ >= text_.size()) {
-          s_.mode = kString;
-          s_.quote = std::uint8_t(quote);
-        }
-        ++pos_;
-      } else if (c == quote) {
-        break;
-      }
+    if (continued) {
+      s_.mode = kString;
+      s_.quote = std::uint8_t(quote);
     }
-    pos_ = std::min(pos_, text_.size());
     out_.add(start, pos_, TokenKind::String);
   }
 
@@ -88,18 +81,19 @@ class CssLexer {
   }
 
   void close() {
+    if (s_.depth > 0) --s_.depth;
+    resumeEnclosing();
+  }
+
+  // Back to what the block the lexer is in holds: rules, or declarations.
+  void resumeEnclosing() {
     if (s_.depth == 0) {
       s_.mode = s_.inlineDeclarations ? kProperty : kSelector;
       return;
     }
-    --s_.depth;
-    if (s_.depth == 0) {
-      s_.mode = s_.inlineDeclarations ? kProperty : kSelector;
-    } else {
-      const std::size_t enclosing = std::size_t(s_.depth - 1);
-      const bool rules = enclosing < kMaxDepth && (s_.ruleBlocks >> enclosing & 1u);
-      s_.mode = rules ? kSelector : kProperty;
-    }
+    const std::size_t enclosing = std::size_t(s_.depth - 1);
+    const bool rules = enclosing < kMaxDepth && (s_.ruleBlocks >> enclosing & 1u);
+    s_.mode = rules ? kSelector : kProperty;
   }
 
   void token() {

@@ -73,20 +73,13 @@ class JsLexer {
   // quote. A string still open at the line's end goes on only after a backslash; otherwise the
   // line end closes it, as it does for the browser, which reports the error and goes on.
   void string(std::size_t start, char16_t quote) {
+    bool continued = false;
+    pos_ = endOfQuoted(text_, pos_, quote, continued);
     s_.mode = kCode;
-    while (pos_ < text_.size()) {
-      const char16_t c = text_[pos_++];
-      if (c == u'\\') {
-        if (pos_ >= text_.size()) {
-          s_.mode = kString;
-          s_.quote = std::uint8_t(quote);
-        }
-        ++pos_;
-      } else if (c == quote) {
-        break;
-      }
+    if (continued) {
+      s_.mode = kString;
+      s_.quote = std::uint8_t(quote);
     }
-    pos_ = std::min(pos_, text_.size());
     out_.add(start, pos_, TokenKind::String);
     s_.slashIsRegex = 0;
   }

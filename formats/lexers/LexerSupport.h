@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -74,6 +75,25 @@ inline bool inTable(std::u16string_view word, std::span<const std::string_view> 
   for (std::string_view entry : table)
     if (equalsAscii(word, entry, ignoreCase)) return true;
   return false;
+}
+
+// Where a quoted string whose text starts at `from` (just after the opening quote, or at the
+// line's start for a string carried over) ends: just past its closing quote, or at the line's end.
+// `continued`: a backslash ends the line, and the string goes on on the next one.
+inline std::size_t endOfQuoted(std::u16string_view text, std::size_t from, char16_t quote,
+                               bool& continued) {
+  continued = false;
+  std::size_t pos = from;
+  while (pos < text.size()) {
+    const char16_t c = text[pos++];
+    if (c == u'\\') {
+      if (pos >= text.size()) continued = true;
+      ++pos;
+    } else if (c == quote) {
+      break;
+    }
+  }
+  return std::min(pos, text.size());
 }
 
 // Collects tokens of a stretch of the line; positions are moved by the stretch's offset.
