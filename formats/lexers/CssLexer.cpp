@@ -188,7 +188,7 @@ class CssLexer {
     }
     if (c == u';') {
       ++pos_;
-      s_.mode = kSelector;
+      resumeEnclosing();
       return;
     }
     if (c == u'}') {

@@ -232,8 +232,10 @@ class JsLexer {
     const std::size_t start = pos_;
     while (pos_ < text_.size() && (is(text_[pos_], kIdentPart) || text_[pos_] == u'\\')) ++pos_;
     const std::u16string_view name = text_.substr(start, pos_ - start);
-    // A property name after '.' is never a keyword: obj.default, x.new.
-    const bool member = start > 0 && text_[start - 1] == u'.';
+    // A property name after '.' is never a keyword: obj.default, x.new; after the '...' of a
+    // spread it is: [...new Set(a)].
+    const bool member = start > 0 && text_[start - 1] == u'.' &&
+                        !(start >= 3 && text_[start - 2] == u'.' && text_[start - 3] == u'.');
     if (!member && inTable(name, kKeywords)) {
       out_.add(start, pos_, TokenKind::Keyword);
       s_.slashIsRegex = inTable(name, kBeforeExpression) ? 1 : 0;

@@ -67,6 +67,7 @@ const Case kCases[] = {
     {"js_keywords_names_numbers", kJs, "const x = 0x1F + 1.5e-3 + .5;",
      "Keyword[const] Number[0x1F] Number[1.5e-3] Number[.5]"},
     {"js_member_named_like_a_keyword_is_a_name", kJs, "a.default = this.new;", "Keyword[this]"},
+    {"js_keyword_after_a_spread", kJs, "[...new Set(a)]; f(...this)", "Keyword[new] Keyword[this]"},
     {"js_strings_with_escaped_quotes", kJs, R"(s = "a\"b" + 'c\'d';)",
      R"(String["a\"b"] String['c\'d'])"},
     {"js_unterminated_string_ends_at_the_line_end", kJs, "s = \"abc\nx = 1",
@@ -98,6 +99,8 @@ const Case kCases[] = {
      "@media (max-width: 600px) { p { font: 12px \"A B\" !important; } }",
      "AtRule[@media] Number[600px] Selector[p] Property[font] Number[12px] String[\"A B\"] "
      "Keyword[!important]"},
+    {"css_at_rule_ending_in_a_semicolon_inside_a_rule", kCss, "a { @apply x; color: red }",
+     "Selector[a] AtRule[@apply] Property[color]"},
     {"css_media_prelude_across_lines", kCss, "@media screen\n{ p { top: 0 } }",
      "AtRule[@media] | Selector[p] Property[top] Number[0]"},
     {"css_font_face_block_holds_declarations", kCss, "@font-face { font-family: x; }",
