@@ -83,6 +83,9 @@ Answer PreviewSite::resolve(const QUrl& url) const {
   if (canonical.isEmpty() || canonicalRoot_.isEmpty()) return only(Answer::NotFound);
   // A link inside the folder that leads out of it.
   if (!isInside(canonical, canonicalRoot_)) return only(Answer::Forbidden);
+  // A pane's file by another way to it.
+  if (const auto it = documents_.find(canonical); it != documents_.end())
+    return {Answer::Document, canonical, &it->second};
   // Folders, pipes and devices are not pages; a pipe would never finish.
   if (!isRegularFile(canonical)) return only(Answer::NotFound);
   return {Answer::File, canonical};
@@ -93,6 +96,8 @@ SourceLine PreviewSite::origin(const QUrl& source, int line) const {
   if (path.isEmpty()) return {Source::None, line};
   if (path == pagePath_) return page_.at(line);
   if (const auto it = paneFiles_.find(path); it != paneFiles_.end()) return {it->second, line};
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (const auto it = paneFiles_.find(canonical); it != paneFiles_.end()) return {it->second, line};
   return {Source::None, line};
 }
 
@@ -106,8 +111,13 @@ void PreviewSite::setPaneFile(Source pane, const QString& path, const QString& t
   const QString clean = cleanAbsolute(path);
   QByteArray type = mimeTypeOf(clean);
   if (type.startsWith("text/")) type += ";charset=utf-8";
-  documents_[clean] = {text.toUtf8(), type};
-  paneFiles_[clean] = pane;
+  // The page may name the file by another way to it, through a link or a linked folder: the
+  // pane's text is kept under the file's real path too.
+  for (const QString& key : {clean, QFileInfo(clean).canonicalFilePath()}) {
+    if (key.isEmpty()) continue;
+    documents_[key] = {text.toUtf8(), type};
+    paneFiles_[key] = pane;
+  }
 }
 
 QByteArray mimeTypeOf(const QString& fileName) {

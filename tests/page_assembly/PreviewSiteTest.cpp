@@ -26,6 +26,7 @@ class Site : public ::testing::Test {
     write(u"site/sub/index.html"_s);
     ASSERT_TRUE(QFile::link(path(u"outside.txt"_s), path(u"site/leads-out.txt"_s)));
     ASSERT_TRUE(QFile::link(path(u"site/sub/file.txt"_s), path(u"site/stays-in.txt"_s)));
+    ASSERT_TRUE(QFile::link(path(u"site/style.css"_s), path(u"site/sub/alias.css"_s)));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"site/pipe"_s)).constData(), 0600), 0);
     site = assembleSite(
         {u"<link rel=stylesheet href=style.css><p>页</p>"_s, u"p{}"_s, u"f()"_s},
@@ -56,6 +57,8 @@ TEST_F(Site, ServesThePanesThePagesFilesAndNothingOutside) {
       {"tavelin://preview/sub/file.txt", Answer::File, "site/sub/file.txt"},
       {"tavelin://preview/sub/", Answer::File, "site/sub/index.html"},
       {"tavelin://preview/stays-in.txt", Answer::File, "site/sub/file.txt"},
+      // The CSS pane's file by a link to it: still the pane's text.
+      {"tavelin://preview/sub/alias.css", Answer::Document, "site/style.css"},
       {"tavelin://preview/missing.txt", Answer::NotFound, nullptr},
       // A pipe would never finish loading.
       {"tavelin://preview/pipe", Answer::NotFound, nullptr},
@@ -94,6 +97,7 @@ TEST_F(Site, MessagesLeadBackToThePanes) {
   // The page links the CSS pane's file, so nothing was joined in: the page's lines are its own.
   EXPECT_EQ(site->origin(url("tavelin://preview/page.html"), 1), (SourceLine{Source::Html, 1}));
   EXPECT_EQ(site->origin(url("tavelin://preview/style.css?v=2"), 4), (SourceLine{Source::Css, 4}));
+  EXPECT_EQ(site->origin(url("tavelin://preview/sub/alias.css"), 4), (SourceLine{Source::Css, 4}));
   EXPECT_EQ(site->origin(url("tavelin://preview/page.html"), 2), (SourceLine{Source::Js, 1}));
   EXPECT_EQ(site->origin(url("tavelin://preview/sub/file.txt"), 2), (SourceLine{Source::None, 2}));
   EXPECT_EQ(site->origin(url("https://example.org/x.js"), 2), (SourceLine{Source::None, 2}));
