@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
+#include <cerrno>
+
+#include "RegularFile.h"
 
 namespace tavelin::platform {
 namespace {
@@ -39,17 +42,16 @@ bool changedSince(const QString& path, const FileStamp& stamp) {
   if (nanoseconds(status.st_mtim) == stamp.modifiedNs &&
       stamp.takenNs - stamp.modifiedNs > kSettledNs)
     return false;
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return false;
   QByteArray content(stamp.size, Qt::Uninitialized);
   qint64 got = 0;
   while (got < stamp.size) {
-    const ssize_t n = ::read(fd, content.data() + got, size_t(stamp.size - got));
+    const ssize_t n = ::read(fd.get(), content.data() + got, size_t(stamp.size - got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += n;
   }
-  ::close(fd);
   return got != stamp.size || quint64(qHash(QByteArrayView(content), kSeed)) != stamp.contentHash;
 }
 

@@ -9,6 +9,20 @@
 
 namespace tavelin::platform {
 
+// An open file descriptor, closed when it goes unless released.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor();
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release();
+
+ private:
+  int fd_;
+};
+
 // Why a file that is not a regular file cannot be opened or replaced, in the user's words; empty
 // for a regular file. A folder gets the operating system's own reason.
 QString notRegularFileReason(const struct stat& status);

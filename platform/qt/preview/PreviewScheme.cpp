@@ -9,6 +9,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <memory>
+
+#include "RegularFile.h"
 
 namespace tavelin::platform {
 namespace {
@@ -18,21 +21,16 @@ using preview::Answer;
 // A regular file opened without following a link planted since it was resolved and without
 // waiting on a pipe swapped in meanwhile; nullptr when that is not what the path holds now.
 QFile* openRegularFile(const QString& path, QObject* parent) {
-  const int fd =
-      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  Descriptor fd(
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (fd.get() < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  auto* file = new QFile(parent);
-  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    delete file;
-    return nullptr;
-  }
-  return file;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  auto file = std::make_unique<QFile>();
+  if (!file->open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return nullptr;
+  fd.release();  // the file closes it now
+  file->setParent(parent);
+  return file.release();
 }
 
 }  // namespace
