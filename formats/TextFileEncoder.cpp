@@ -18,12 +18,11 @@ class Encoder {
  public:
   explicit Encoder(const QByteArray& encoding) : encoding_(encoding) {}
   bool isValid() const { return make().isValid(); }
-  bool fails(QStringView text) const { return !encode(text); }
-  std::optional<QByteArray> encode(QStringView text) const {
+  bool fails(QStringView text) const {
     QStringEncoder encoder = make();
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) return std::nullopt;
-    return bytes;
+    // encode() converts only when its result becomes bytes.
+    const QByteArray bytes = encoder.encode(text);
+    return encoder.hasError();
   }
 
  private:
@@ -58,19 +57,15 @@ std::optional<Unencodable> locate(const Encoder& encoder, QStringView text) {
   const qsizetype line = firstFailing(encoder, text, piece, pieceEnd,
                                       [&](qsizetype from) { return afterLineEnd(from, 0); });
   if (line < 0) return std::nullopt;
+  // A character outside the BMP is a pair of surrogates, which only encodes whole.
+  auto characterLength = [&](qsizetype at) -> qsizetype {
+    return text[at].isHighSurrogate() && at + 1 < size && text[at + 1].isLowSurrogate() ? 2 : 1;
+  };
   const qsizetype character =
-      firstFailing(encoder, text, line, afterLineEnd(line, 0), [&](qsizetype from) {
-        return from +
-               (text[from].isHighSurrogate() && from + 1 < size && text[from + 1].isLowSurrogate()
-                    ? 2
-                    : 1);
-      });
+      firstFailing(encoder, text, line, afterLineEnd(line, 0),
+                   [&](qsizetype from) { return from + characterLength(from); });
   if (character < 0) return std::nullopt;
-  const qsizetype length = text[character].isHighSurrogate() && character + 1 < size &&
-                                   text[character + 1].isLowSurrogate()
-                               ? 2
-                               : 1;
-  return Unencodable{text.sliced(character, length).toString(),
+  return Unencodable{text.sliced(character, characterLength(character)).toString(),
                      text.first(character).count(u'\n') + 1};
 }
 
