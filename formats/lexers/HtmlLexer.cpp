@@ -73,10 +73,11 @@ class HtmlLexer {
  private:
   char16_t at(std::size_t i) const { return i < text_.size() ? text_[i] : char16_t(0); }
 
-  // Up to and including the terminator, or the whole line while it is not there.
-  void until(std::u16string_view terminator, TokenKind kind) {
+  // Up to and including the terminator, or the whole line while it is not there. The terminator
+  // is looked for `skip` characters on, past an opening it may overlap (the "--" of "<!--").
+  void until(std::u16string_view terminator, TokenKind kind, std::size_t skip = 0) {
     const std::size_t start = pos_;
-    const std::size_t end = text_.find(terminator, pos_);
+    const std::size_t end = text_.find(terminator, pos_ + skip);
     if (end == std::u16string_view::npos) {
       pos_ = text_.size();
     } else {
@@ -128,16 +129,8 @@ class HtmlLexer {
   void markup() {
     const std::size_t start = pos_;
     if (startsWithNoCase(text_, pos_, "<!--")) {
-      pos_ += 4;
       h_.mode = kComment;
-      const std::size_t end = text_.find(u"-->", pos_);
-      if (end != std::u16string_view::npos) {
-        pos_ = end + 3;
-        h_.mode = kText;
-      } else {
-        pos_ = text_.size();
-      }
-      out_.add(start, pos_, TokenKind::Comment);
+      until(u"-->", TokenKind::Comment, 4);
       return;
     }
     if (at(pos_ + 1) == u'!') {
