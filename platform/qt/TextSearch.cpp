@@ -42,14 +42,18 @@ QTextCursor TextSearch::find(const QTextDocument& document, int from, bool backw
   return found;
 }
 
+QRegularExpressionMatch TextSearch::matchAt(const QTextCursor& selection) const {
+  const QTextBlock block = selection.document()->findBlock(selection.selectionStart());
+  return expression_.match(block.text(), selection.selectionStart() - block.position(),
+                           QRegularExpression::NormalMatch,
+                           QRegularExpression::AnchorAtOffsetMatchOption);
+}
+
 bool TextSearch::isMatch(const QTextCursor& selection) const {
   if (!problem_.isEmpty() || !selection.hasSelection()) return false;
   const QTextBlock block = selection.document()->findBlock(selection.selectionStart());
   if (!block.contains(selection.selectionEnd())) return false;
-  const QString text = block.text();
-  const int start = selection.selectionStart() - block.position();
-  const QRegularExpressionMatch match = expression_.match(
-      text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+  const QRegularExpressionMatch match = matchAt(selection);
   return match.hasMatch() && match.capturedEnd() == selection.selectionEnd() - block.position();
 }
 
@@ -78,11 +82,7 @@ QString TextSearch::expand(const QRegularExpressionMatch& match, const QString& 
 
 QString TextSearch::replacementFor(const QTextCursor& match, const QString& replacement) const {
   if (!options_.regularExpression) return replacement;
-  const QTextBlock block = match.document()->findBlock(match.selectionStart());
-  const QRegularExpressionMatch found = expression_.match(
-      block.text(), match.selectionStart() - block.position(), QRegularExpression::NormalMatch,
-      QRegularExpression::AnchorAtOffsetMatchOption);
-  return expand(found, replacement);
+  return expand(matchAt(match), replacement);
 }
 
 int TextSearch::replaceAll(QTextDocument& document, const QString& replacement) const {

@@ -34,6 +34,8 @@ class TextSearch {
   int replaceAll(QTextDocument& document, const QString& replacement) const;
 
  private:
+  // The expression matched where the selection starts, within its paragraph.
+  QRegularExpressionMatch matchAt(const QTextCursor& selection) const;
   QString expand(const QRegularExpressionMatch& match, const QString& replacement) const;
 
   QRegularExpression expression_;
