@@ -210,5 +210,16 @@ TEST(LexerStates, SameTextFromTheSameStateLeavesEqualStatesAndOthersDiffer) {
   EXPECT_EQ(plain, LexState{});
 }
 
+// Where only blocks are open a JavaScript line ends in the state a plain statement leaves, so an
+// edit inside a function does not make every later line start in a new state.
+TEST(LexerStates, OrdinaryBlocksLeaveTheJavaScriptStateAsAStatementDoes) {
+  LexState block, statement, object;
+  lexLine(kJs, u"function f(a) { if (a) {", block, nullptr);
+  lexLine(kJs, u"x = 1;", statement, nullptr);
+  EXPECT_EQ(block, statement);
+  lexLine(kJs, u"o = { a: {", object, nullptr);
+  EXPECT_NE(object, statement) << "an object literal's braces are followed";
+}
+
 }  // namespace
 }  // namespace tavelin::lexers
