@@ -1,5 +1,6 @@
 // CSS: selectors, at-rules, property names, values (numbers, strings, colours, !important) and
 // comments, through nested blocks. Also the declarations of an HTML style="" attribute.
+#include <optional>
 #include <string_view>
 
 #include "formats/lexers/LexerSupport.h"
@@ -26,8 +27,7 @@ constexpr std::size_t kMaxDepth = 16;
 
 class CssLexer {
  public:
-  CssLexer(std::u16string_view text, CssState& state, const Out& out)
-      : text_(text), s_(state), out_(out) {}
+  CssLexer(Text text, CssState& state, const Out& out) : text_(text), s_(state), out_(out) {}
 
   void run() {
     while (pos_ < text_.size()) {
@@ -103,6 +103,11 @@ class CssLexer {
       ++pos_;
       return;
     }
+    if (c == u'\\' && s_.mode != kSelector) {  // an escaped character begins a name
+      name();
+      if (s_.mode == kProperty) out_.add(start, pos_, TokenKind::Property);
+      return;
+    }
     if (c == u'/' && at(pos_ + 1) == u'*') {
       s_.resume = s_.mode;
       s_.mode = kComment;
@@ -149,14 +154,24 @@ class CssLexer {
       close();
       return;
     }
-    if (c == u',' || c == u'>' || c == u'+' || c == u'~' || c == u';') {
+    if (c == u';') {  // no rule after all: what the block holds goes on
+      ++pos_;
+      resumeEnclosing();
+      return;
+    }
+    if (c == u',' || c == u'>' || c == u'+' || c == u'~') {
       ++pos_;
       return;
     }
-    // One compound selector: up to a space, a combinator, a comma, a brace or a quote.
+    // One compound selector: up to a space, a combinator, a comma, a brace or a quote. An
+    // escaped character is part of it, a quote too: .content-\[\'\'\].
     int brackets = 0;
     while (pos_ < text_.size()) {
       const char16_t d = text_[pos_];
+      if (d == u'\\') {
+        pos_ = std::min(pos_ + 2, text_.size());
+        continue;
+      }
       if (d == u'[' || d == u'(') ++brackets;
       if (d == u']' || d == u')') --brackets;
       if (brackets <= 0 && (is(d, kSpace) || d == u',' || d == u'{' || d == u'}' || d == u'>' ||
@@ -171,11 +186,11 @@ class CssLexer {
 
   void atRule() {
     const std::size_t start = pos_++;
-    while (pos_ < text_.size() && is(text_[pos_], kCssName)) ++pos_;
-    const std::u16string_view name = text_.substr(start + 1, pos_ - start - 1);
+    name();
+    const std::u16string_view word = text_.substr(start + 1, pos_ - start - 1);
     out_.add(start, pos_, TokenKind::AtRule);
     s_.mode = kAtPrelude;
-    s_.preludeHoldsRules = inTable(name, kRuleBlockAtRules, true) ? 1 : 0;
+    s_.preludeHoldsRules = inTable(word, kRuleBlockAtRules, true) ? 1 : 0;
   }
 
   void atPrelude() {
@@ -221,14 +236,62 @@ class CssLexer {
       atRule();
       return;
     }
-    if (is(c, kCssName) || c == u'-') {
-      while (pos_ < text_.size() && is(text_[pos_], kCssName)) ++pos_;
-      // A nested rule's selector ("&:hover", "a:link {") is not a property: a colon directly
-      // followed by a name and no space is taken as the property's colon all the same.
+    // A nested rule: its selector starts with what no property name does (.title, &:hover,
+    // > p), or with a name whose line reaches a '{' before a ';' or '}' (p { }, a:hover { }).
+    const bool opensRule = is(c, kCssName) ? nestedRuleAhead()
+                                           : std::u16string_view(u".#&[*>+~").find(c) != Text::npos;
+    if (opensRule) {
+      s_.mode = kSelector;
+      selector();
+      return;
+    }
+    if (is(c, kCssName)) {
+      name();
       out_.add(start, pos_, TokenKind::Property);
       return;
     }
     ++pos_;
+  }
+
+  // Whether a name here begins a nested rule's selector rather than a declaration. A custom
+  // property never does: its value may hold braces. The answer holds for the rest of the stretch
+  // looked at, so a line of names is looked over once, not once per name.
+  bool nestedRuleAhead() {
+    if (at(pos_) == u'-' && at(pos_ + 1) == u'-') return false;
+    if (ahead_ && pos_ < ahead_->until) return ahead_->rule;
+    std::size_t i = pos_;
+    bool rule = false;
+    while (i < text_.size()) {
+      const char16_t c = text_[i];
+      if (c == u'{' || c == u';' || c == u'}') {
+        rule = c == u'{';
+        break;
+      }
+      if (c == u'"' || c == u'\'') {
+        bool continued = false;
+        i = endOfQuoted(text_, i + 1, c, continued);
+      } else if (c == u'/' && at(i + 1) == u'*') {
+        const std::size_t end = text_.find(u"*/", i + 2);
+        i = end == Text::npos ? text_.size() : end + 2;
+      } else {
+        i += c == u'\\' ? 2 : 1;
+      }
+    }
+    ahead_ = Ahead{i, rule};
+    return rule;
+  }
+
+  // Letters, digits, '-', '_' and escaped characters.
+  void name() {
+    while (pos_ < text_.size()) {
+      const char16_t c = text_[pos_];
+      if (c == u'\\')
+        pos_ = std::min(pos_ + 2, text_.size());
+      else if (is(c, kCssName))
+        ++pos_;
+      else
+        break;
+    }
   }
 
   void value() {
@@ -276,7 +339,7 @@ class CssLexer {
       return;
     }
     if (is(c, kCssName)) {
-      while (pos_ < text_.size() && is(text_[pos_], kCssName)) ++pos_;
+      name();
       // url(...) without quotes holds an address, which may contain anything but ')'.
       if (at(pos_) == u'(' && equalsAscii(text_.substr(start, pos_ - start), "url", true)) {
         std::size_t inner = pos_ + 1;
@@ -293,10 +356,16 @@ class CssLexer {
     ++pos_;
   }
 
-  std::u16string_view text_;
+  Text text_;
   CssState& s_;
   const Out& out_;
   std::size_t pos_ = 0;
+  // What nestedRuleAhead() found, up to where it looked.
+  struct Ahead {
+    std::size_t until;
+    bool rule;
+  };
+  std::optional<Ahead> ahead_;
 };
 
 }  // namespace
@@ -308,8 +377,6 @@ CssState inlineDeclarationsStart() {
   return state;
 }
 
-void lexCss(std::u16string_view text, CssState& state, const Out& out) {
-  CssLexer(text, state, out).run();
-}
+void lexCss(Text text, CssState& state, const Out& out) { CssLexer(text, state, out).run(); }
 
 }  // namespace tavelin::lexers::detail

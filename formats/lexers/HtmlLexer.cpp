@@ -1,5 +1,6 @@
 // HTML: tags, attribute names and values, comments, character references and declarations; the
-// inside of <style> as CSS, of <script> as JavaScript and of style="" as CSS declarations.
+// inside of <style> as CSS, of <script> as JavaScript (unless its type says otherwise) and of
+// style="" as CSS declarations; <title> and <textarea> as text up to their end tags.
 #include <string_view>
 
 #include "formats/lexers/LexerSupport.h"
@@ -16,27 +17,81 @@ enum HtmlMode : std::uint8_t {
   kAfterAttrName,  // an attribute's name read; '=' may follow
   kBeforeValue,    // after '='
   kQuotedValue,    // inside a quoted attribute value
-  kScript,         // the text of a <script> element
-  kStyle,          // the text of a <style> element
+  kElementText,    // the text of an element that holds no tags (the element says which)
 };
 
-enum Element : std::uint8_t { kOrdinary, kScriptElement, kStyleElement, kEndTag };
+enum Element : std::uint8_t {
+  kOrdinary,
+  kScriptElement,
+  kDataBlockElement,  // a <script> whose type is not JavaScript: a template, data
+  kStyleElement,
+  kTitleElement,
+  kTextareaElement,
+  kEndTag,
+};
 
-// Elements whose text is another language, up to their own end tag whatever it contains.
-struct RawTextElement {
-  std::string_view name;
+enum Attribute : std::uint8_t { kOtherAttribute, kStyleAttribute, kTypeAttribute };
+
+// What an element's text is, up to its end tag.
+enum class Inside : std::uint8_t { kJavaScript, kCss, kText, kUncoloured };
+
+// Elements whose text runs to their own end tag whatever it holds: "<b>" there is no tag.
+struct TextElement {
+  std::string_view name;  // none for a data block: a <script> becomes one by its type
   Element element;
-  HtmlMode mode;
   std::string_view endTag;
+  Inside inside;
 };
-constexpr RawTextElement kRawTextElements[] = {
-    {"script", kScriptElement, kScript, "</script"},
-    {"style", kStyleElement, kStyle, "</style"},
+constexpr TextElement kTextElements[] = {
+    {"script", kScriptElement, "</script", Inside::kJavaScript},
+    {"style", kStyleElement, "</style", Inside::kCss},
+    {"title", kTitleElement, "</title", Inside::kText},
+    {"textarea", kTextareaElement, "</textarea", Inside::kText},
+    {"", kDataBlockElement, "</script", Inside::kUncoloured},
 };
+
+const TextElement* textElementOf(std::uint8_t element) {
+  for (const TextElement& text : kTextElements)
+    if (text.element == element) return &text;
+  return nullptr;
+}
+
+// The script types whose text is coloured as JavaScript: JavaScript's own, and JSON's, which
+// is JavaScript's notation for data. Compared ignoring case.
+constexpr std::string_view kJavaScriptTypes[] = {
+    "module",
+    "text/javascript",
+    "application/javascript",
+    "text/ecmascript",
+    "application/ecmascript",
+    "application/x-javascript",
+    "application/x-ecmascript",
+    "text/x-javascript",
+    "text/x-ecmascript",
+    "text/jscript",
+    "text/livescript",
+    "text/javascript1.0",
+    "text/javascript1.1",
+    "text/javascript1.2",
+    "text/javascript1.3",
+    "text/javascript1.4",
+    "text/javascript1.5",
+    "importmap",
+    "speculationrules",
+};
+
+bool colouredAsJavaScript(std::u16string_view type) {
+  while (!type.empty() && is(type.front(), kSpace)) type.remove_prefix(1);
+  while (!type.empty() && is(type.back(), kSpace)) type.remove_suffix(1);
+  if (type.empty() || inTable(type, kJavaScriptTypes, true)) return true;
+  constexpr std::string_view json = "json";  // application/json, application/ld+json
+  return type.size() >= json.size() &&
+         equalsAscii(type.substr(type.size() - json.size()), json, true);
+}
 
 class HtmlLexer {
  public:
-  HtmlLexer(std::u16string_view text, LexState& state, const Out& out)
+  HtmlLexer(Text text, LexState& state, const Out& out)
       : text_(text), s_(state), h_(state.html), out_(out) {}
 
   void run() {
@@ -59,15 +114,16 @@ class HtmlLexer {
         case kQuotedValue:
           quotedValue();
           break;
-        case kScript:
-        case kStyle:
-          rawText();
+        case kElementText:
+          elementText();
           break;
         default:
           text();
           break;
       }
     }
+    // The line's end is part of the script: a "#!" on the next line is no longer its start.
+    if (h_.mode == kElementText && h_.element == kScriptElement) s_.js.started = 1;
   }
 
  private:
@@ -88,7 +144,7 @@ class HtmlLexer {
   }
 
   void text() {
-    const std::size_t next = text_.find_first_of(u"<&", pos_);
+    const std::size_t next = text_.findFirstOf(u"<&", pos_);
     if (next == std::u16string_view::npos) {
       pos_ = text_.size();
       return;
@@ -129,6 +185,15 @@ class HtmlLexer {
   void markup() {
     const std::size_t start = pos_;
     if (startsWithNoCase(text_, pos_, "<!--")) {
+      // "<!-->" and "<!--->" are whole comments, empty ones.
+      const std::size_t empty = at(pos_ + 4) == u'>'                           ? 5
+                                : at(pos_ + 4) == u'-' && at(pos_ + 5) == u'>' ? 6
+                                                                               : 0;
+      if (empty != 0) {
+        pos_ += empty;
+        out_.add(start, pos_, TokenKind::Comment);
+        return;
+      }
       h_.mode = kComment;
       until(u"-->", TokenKind::Comment, 4);
       return;
@@ -161,8 +226,8 @@ class HtmlLexer {
     const std::u16string_view name = text_.substr(nameStart, pos_ - nameStart);
     h_.element = end ? kEndTag : kOrdinary;
     if (!end)
-      for (const RawTextElement& raw : kRawTextElements)
-        if (equalsAscii(name, raw.name, true)) h_.element = raw.element;
+      for (const TextElement& text : kTextElements)
+        if (!text.name.empty() && equalsAscii(name, text.name, true)) h_.element = text.element;
     h_.mode = kInTag;
   }
 
@@ -200,8 +265,11 @@ class HtmlLexer {
       ++pos_;
     }
     out_.add(start, pos_, TokenKind::Attribute);
-    h_.styleAttribute =
-        h_.element != kEndTag && equalsAscii(text_.substr(start, pos_ - start), "style", true);
+    const std::u16string_view name = text_.substr(start, pos_ - start);
+    h_.attribute = kOtherAttribute;
+    if (h_.element != kEndTag && equalsAscii(name, "style", true)) h_.attribute = kStyleAttribute;
+    if (h_.element == kScriptElement && equalsAscii(name, "type", true))
+      h_.attribute = kTypeAttribute;
     h_.mode = kAfterAttrName;
   }
 
@@ -213,13 +281,21 @@ class HtmlLexer {
       out_.add(start, pos_, TokenKind::Value);
       h_.quote = std::uint8_t(c);
       h_.mode = kQuotedValue;
-      if (h_.styleAttribute) s_.css = inlineDeclarationsStart();
+      if (h_.attribute == kStyleAttribute) s_.css = inlineDeclarationsStart();
       return;
     }
     // Unquoted: up to a space or '>'.
     while (pos_ < text_.size() && !is(text_[pos_], kSpace) && text_[pos_] != u'>') ++pos_;
     out_.add(start, pos_, TokenKind::Value);
+    valueRead(text_.substr(start, pos_ - start));
     h_.mode = kInTag;
+  }
+
+  // A script's type says whether its text is JavaScript. A value that goes on over lines is
+  // judged by each line's part of it.
+  void valueRead(std::u16string_view value) {
+    if (h_.attribute != kTypeAttribute || colouredAsJavaScript(value)) return;
+    h_.element = kDataBlockElement;
   }
 
   // The quotes are values; what is between them is a value too, or CSS in a style attribute.
@@ -227,10 +303,12 @@ class HtmlLexer {
     const std::size_t start = pos_;
     const std::size_t close = text_.find(char16_t(h_.quote), pos_);
     const std::size_t end = close == std::u16string_view::npos ? text_.size() : close;
-    if (h_.styleAttribute) {
-      lexCss(text_.substr(start, end - start), s_.css, out_.shifted(start));
+    const std::u16string_view value = text_.substr(start, end - start);
+    if (h_.attribute == kStyleAttribute) {
+      lexCss(value, s_.css, out_.shifted(start));
     } else {
       out_.add(start, end, TokenKind::Value);
+      valueRead(value);
     }
     pos_ = end;
     if (close != std::u16string_view::npos) {
@@ -238,46 +316,63 @@ class HtmlLexer {
       out_.add(close, pos_, TokenKind::Value);
       h_.mode = kInTag;
       h_.quote = 0;
-      if (h_.styleAttribute) s_.css = CssState{};
+      if (h_.attribute == kStyleAttribute) s_.css = CssState{};
     }
   }
 
   void closeTag() {
-    h_.styleAttribute = 0;
-    h_.mode = kText;
-    for (const RawTextElement& raw : kRawTextElements) {
-      if (h_.element == raw.element) {
-        h_.mode = raw.mode;
-        s_.js = JsState{};
-        s_.css = CssState{};
-      }
+    h_.attribute = kOtherAttribute;
+    if (textElementOf(h_.element)) {
+      h_.mode = kElementText;  // the element stays: it says where the text ends
+      s_.js = JsState{};
+      s_.css = CssState{};
+    } else {
+      h_.mode = kText;
+      h_.element = kOrdinary;
     }
-    h_.element = kOrdinary;
   }
 
-  // The text of <script> or <style> runs to the element's end tag, wherever that is: a
+  // The text of <script>, <style>, <title>... runs to the element's end tag, wherever that is: a
   // "</script>" inside a JavaScript string ends the script all the same, as in the browser.
-  void rawText() {
-    const RawTextElement& raw = kRawTextElements[h_.mode == kScript ? 0 : 1];
+  void elementText() {
+    const TextElement& element = *textElementOf(h_.element);
     std::size_t end = pos_;
     for (;; ++end) {
       end = text_.find(u"</", end);
       if (end == std::u16string_view::npos) break;
-      if (!startsWithNoCase(text_, end, raw.endTag)) continue;
-      const char16_t after = at(end + raw.endTag.size());
+      if (!startsWithNoCase(text_, end, element.endTag)) continue;
+      const char16_t after = at(end + element.endTag.size());
       if (after == 0 || is(after, kSpace) || after == u'/' || after == u'>') break;
     }
     if (end == std::u16string_view::npos) end = text_.size();
     const std::u16string_view inside = text_.substr(pos_, end - pos_);
-    if (h_.mode == kScript)
-      lexJs(inside, s_.js, out_.shifted(pos_));
-    else
-      lexCss(inside, s_.css, out_.shifted(pos_));
+    switch (element.inside) {
+      case Inside::kJavaScript:
+        lexJs(inside, s_.js, out_.shifted(pos_));
+        break;
+      case Inside::kCss:
+        lexCss(inside, s_.css, out_.shifted(pos_));
+        break;
+      case Inside::kText:  // character references, and nothing else
+        while (pos_ < end) {
+          if (text_[pos_] == u'&')
+            entity();
+          else
+            ++pos_;
+        }
+        break;
+      case Inside::kUncoloured:
+        break;
+    }
     pos_ = end;
-    if (end < text_.size()) markup();
+    if (end < text_.size()) {
+      s_.js = JsState{};
+      s_.css = CssState{};
+      markup();
+    }
   }
 
-  std::u16string_view text_;
+  Text text_;
   LexState& s_;
   HtmlState& h_;
   const Out& out_;
@@ -286,8 +381,6 @@ class HtmlLexer {
 
 }  // namespace
 
-void lexHtml(std::u16string_view text, LexState& state, const Out& out) {
-  HtmlLexer(text, state, out).run();
-}
+void lexHtml(Text text, LexState& state, const Out& out) { HtmlLexer(text, state, out).run(); }
 
 }  // namespace tavelin::lexers::detail

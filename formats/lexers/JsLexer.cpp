@@ -1,5 +1,6 @@
 // JavaScript: keywords, strings, template literals (nested through ${ }), regular expressions,
 // comments and numbers.
+#include <optional>
 #include <string_view>
 
 #include "formats/lexers/LexerSupport.h"
@@ -14,6 +15,15 @@ enum JsMode : std::uint8_t {
   kTemplate,  // the text of the innermost open template literal
 };
 
+// What the token before was, for what a '/' or a '{' means.
+enum JsPrevious : std::uint8_t {
+  kStatementEnd,  // nothing yet, ';', a block's braces, "=>", else...: '/' a regular
+                  // expression, '{' a block
+  kOperator,      // an operator, '(' or an operator's word: '/' a regular expression, '{' an
+                  // object literal
+  kOperand,       // a name, a literal, ')', ']', an object literal's '}': '/' divides
+};
+
 // clang-format off
 constexpr std::string_view kKeywords[] = {
     "async", "await", "break", "case", "catch", "class", "const", "continue", "debugger",
@@ -25,17 +35,24 @@ constexpr std::string_view kKeywords[] = {
 // After these words an expression begins, so a '/' starts a regular expression. After any other
 // word (a name, `this`, `true`...) it divides.
 constexpr std::string_view kBeforeExpression[] = {
-    "await", "case", "delete", "do", "else", "in", "instanceof", "new", "of", "return", "throw",
-    "typeof", "void", "yield",
+    "await", "case", "delete", "in", "instanceof", "new", "of", "return", "throw", "typeof",
+    "void", "yield",
 };
+// After these a statement begins: a '{' opens a block, a '/' a regular expression.
+constexpr std::string_view kBeforeStatement[] = {"do", "else", "finally", "try"};
 // clang-format on
 
 class JsLexer {
  public:
-  JsLexer(std::u16string_view text, JsState& state, const Out& out)
-      : text_(text), s_(state), out_(out) {}
+  JsLexer(Text text, JsState& state, const Out& out) : text_(text), s_(state), out_(out) {}
 
   void run() {
+    if (!s_.started && s_.mode == kCode && at(0) == u'#' && at(1) == u'!') {
+      // The first line of a script run as a program names its interpreter.
+      out_.add(0, text_.size(), TokenKind::Comment);
+      pos_ = text_.size();
+    }
+    s_.started = 1;
     while (pos_ < text_.size()) {
       switch (s_.mode) {
         case kBlockComment:
@@ -81,7 +98,7 @@ class JsLexer {
       s_.quote = std::uint8_t(quote);
     }
     out_.add(start, pos_, TokenKind::String);
-    s_.slashIsRegex = 0;
+    s_.previous = kOperand;
   }
 
   void templateText(std::size_t start) {
@@ -119,12 +136,12 @@ class JsLexer {
   void closeTemplate() {
     if (s_.templates > 0) --s_.templates;
     s_.mode = kCode;
-    s_.slashIsRegex = 0;
+    s_.previous = kOperand;
   }
 
   void openSubstitution() {
     s_.mode = kCode;
-    s_.slashIsRegex = 1;
+    s_.previous = kOperator;
     if (s_.templates > 0) s_.braces[s_.templates - 1] = 0;
   }
 
@@ -137,6 +154,33 @@ class JsLexer {
       return false;
     }
     return true;
+  }
+
+  // Which braces open blocks and which expressions is followed only from the first expression
+  // brace inward: a '}' with none of those open closes a block.
+  void openBrace() {
+    const bool expression = s_.previous == kOperator;
+    if (expression || s_.trackedBraces > 0) {
+      if (s_.trackedBraces < kMaxBraceKinds) {
+        const std::uint16_t bit = std::uint16_t(1u << s_.trackedBraces);
+        s_.expressionBraces = expression ? std::uint16_t(s_.expressionBraces | bit)
+                                         : std::uint16_t(s_.expressionBraces & ~bit);
+      }
+      if (s_.trackedBraces < 255) ++s_.trackedBraces;
+    }
+    s_.previous = expression ? kOperator : kStatementEnd;
+  }
+
+  void closeBrace() {
+    bool expression = false;
+    if (s_.trackedBraces > 0) {
+      --s_.trackedBraces;
+      expression =
+          s_.trackedBraces < kMaxBraceKinds && (s_.expressionBraces >> s_.trackedBraces & 1u);
+      if (s_.trackedBraces < kMaxBraceKinds)
+        s_.expressionBraces &= std::uint16_t(~(1u << s_.trackedBraces));
+    }
+    s_.previous = expression ? kOperand : kStatementEnd;
   }
 
   void code() {
@@ -175,12 +219,12 @@ class JsLexer {
       word();
       return;
     }
-    if (c == u'/' && s_.slashIsRegex && regex()) return;
+    if (c == u'/' && s_.previous != kOperand && regex()) return;
     ++pos_;
     switch (c) {
       case u'{':
         if (s_.templates > 0 && s_.braces[s_.templates - 1] < 255) ++s_.braces[s_.templates - 1];
-        s_.slashIsRegex = 1;
+        openBrace();
         break;
       case u'}':
         if (closesSubstitution()) {
@@ -188,44 +232,61 @@ class JsLexer {
           out_.add(start, pos_, TokenKind::Template);
           return;
         }
-        s_.slashIsRegex = 0;
+        closeBrace();
+        break;
+      case u';':
+        s_.previous = kStatementEnd;
         break;
       case u')':
       case u']':
-        s_.slashIsRegex = 0;
+        s_.previous = kOperand;
+        break;
+      case u'>':  // an arrow function's body may be a block
+        s_.previous = start > 0 && text_[start - 1] == u'=' ? kStatementEnd : kOperator;
         break;
       case u'+':
       case u'-':
         // a++ / 2 divides; after a lone + or - an operand follows.
         if (at(pos_) == c) {
           ++pos_;
-          s_.slashIsRegex = 0;
+          s_.previous = kOperand;
         } else {
-          s_.slashIsRegex = 1;
+          s_.previous = kOperator;
         }
         break;
       default:
-        s_.slashIsRegex = 1;
+        s_.previous = kOperator;
         break;
     }
   }
 
+  // 12, 1.5e-3, .5, 0x1F, 1_000n. One '.' at most: in 1..toString the second begins a member.
   void number() {
     const std::size_t start = pos_;
-    while (pos_ < text_.size()) {
-      const char16_t c = text_[pos_];
-      const char16_t previous = lower(text_[pos_ - (pos_ > start ? 1 : 0)]);
-      const bool hex = pos_ > start + 1 && lower(text_[start + 1]) == u'x';
-      if (is(c, kIdentPart) || c == u'.') {
+    const char16_t radix = lower(at(pos_ + 1));
+    if (text_[pos_] == u'0' && (radix == u'x' || radix == u'o' || radix == u'b')) {
+      pos_ += 2;
+    } else {
+      digits();
+      if (at(pos_) == u'.') {
         ++pos_;
-      } else if ((c == u'+' || c == u'-') && previous == u'e' && !hex && pos_ > start) {
-        ++pos_;
-      } else {
-        break;
+        digits();
+      }
+      const char16_t sign = at(pos_ + 1);
+      const bool signed_ = sign == u'+' || sign == u'-';
+      if (lower(at(pos_)) == u'e' && is(at(pos_ + (signed_ ? 2 : 1)), kDigit)) {
+        pos_ += signed_ ? 2 : 1;
+        digits();
       }
     }
+    // Hex digits, BigInt's n, and whatever a malformed number runs on with.
+    while (pos_ < text_.size() && is(text_[pos_], kIdentPart)) ++pos_;
     out_.add(start, pos_, TokenKind::Number);
-    s_.slashIsRegex = 0;
+    s_.previous = kOperand;
+  }
+
+  void digits() {
+    while (pos_ < text_.size() && (is(text_[pos_], kDigit) || text_[pos_] == u'_')) ++pos_;
   }
 
   void word() {
@@ -236,48 +297,75 @@ class JsLexer {
     // spread it is: [...new Set(a)].
     const bool member = start > 0 && text_[start - 1] == u'.' &&
                         !(start >= 3 && text_[start - 2] == u'.' && text_[start - 3] == u'.');
+    s_.previous = kOperand;
     if (!member && inTable(name, kKeywords)) {
       out_.add(start, pos_, TokenKind::Keyword);
-      s_.slashIsRegex = inTable(name, kBeforeExpression) ? 1 : 0;
-    } else {
-      s_.slashIsRegex = 0;
+      if (inTable(name, kBeforeExpression)) s_.previous = kOperator;
+      if (inTable(name, kBeforeStatement)) s_.previous = kStatementEnd;
     }
   }
 
   // A regular expression literal ends on its line; a '/' with no end on the line divides.
+  //
+  // A look for the end that fails has gone to the line's end. A later look that comes to stand
+  // where that one stood, in the same state, goes the same way and fails too; so the failed look
+  // is followed on, lazily and only ever forwards, and a later look stops where it meets it.
+  // The line is gone over a bounded number of times however many slashes it holds.
   bool regex() {
     const std::size_t start = pos_;
-    bool inClass = false;
-    for (std::size_t i = pos_ + 1; i < text_.size(); ++i) {
-      const char16_t c = text_[i];
-      if (c == u'\\') {
-        ++i;
-      } else if (c == u'[') {
-        inClass = true;
-      } else if (c == u']') {
-        inClass = false;
-      } else if (c == u'/' && !inClass) {
-        if (i == start + 1) return false;  // "//" is a comment, handled before
-        pos_ = i + 1;
+    RegexLook look{start + 1, false};
+    bool mayMeet = false;  // the failed look stands here inside a class, this one outside
+    if (failed_) {
+      while (failed_->at < look.at) failed_->step(text_);
+      if (failed_->at == look.at) {
+        if (!failed_->inClass) return false;
+        mayMeet = true;
+      }
+    }
+    while (look.at < text_.size()) {
+      const char16_t c = text_[look.at];
+      if (mayMeet && (c == u'[' || c == u']')) {
+        look.step(text_);  // both looks are in the same state from here on
+        failed_ = look;
+        return false;
+      }
+      if (look.step(text_)) {
+        if (look.at == start + 2) return false;  // "//" is a comment, handled before
+        pos_ = look.at;
         while (pos_ < text_.size() && is(text_[pos_], kIdentPart)) ++pos_;  // flags
         out_.add(start, pos_, TokenKind::Regex);
-        s_.slashIsRegex = 0;
+        s_.previous = kOperand;
         return true;
       }
     }
+    failed_ = RegexLook{start + 1, false};
     return false;
   }
 
-  std::u16string_view text_;
+  // Where a look for a regular expression's end stands: its next character, and whether it is
+  // inside a [class], where a '/' does not end it.
+  struct RegexLook {
+    std::size_t at;
+    bool inClass;
+    // Goes over one character, or an escape's two; true past the unescaped '/' that ends it.
+    bool step(const Text& text) {
+      const char16_t c = text[at];
+      at += c == u'\\' ? 2 : 1;
+      if (c == u'[') inClass = true;
+      if (c == u']') inClass = false;
+      return c == u'/' && !inClass;
+    }
+  };
+
+  Text text_;
   JsState& s_;
   const Out& out_;
   std::size_t pos_ = 0;
+  std::optional<RegexLook> failed_;  // the last look for a regular expression's end that failed
 };
 
 }  // namespace
 
-void lexJs(std::u16string_view text, JsState& state, const Out& out) {
-  JsLexer(text, state, out).run();
-}
+void lexJs(Text text, JsState& state, const Out& out) { JsLexer(text, state, out).run(); }
 
 }  // namespace tavelin::lexers::detail

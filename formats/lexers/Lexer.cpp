@@ -11,14 +11,16 @@ std::size_t hashOf(const LexState& state) {
     hash ^= value;
     hash *= 1099511628211ull;
   };
-  mix(state.html.mode | state.html.element << 8 | state.html.styleAttribute << 16 |
+  mix(state.html.mode | state.html.element << 8 | state.html.attribute << 16 |
       std::uint32_t(state.html.quote) << 24);
   mix(state.css.mode | state.css.resume << 8 | state.css.quote << 16 |
       std::uint32_t(state.css.depth) << 24);
   mix(state.css.ruleBlocks | state.css.inlineDeclarations << 16 |
       std::uint32_t(state.css.preludeHoldsRules) << 24);
-  mix(state.js.mode | state.js.quote << 8 | state.js.slashIsRegex << 16 |
+  mix(state.js.mode | state.js.quote << 8 | state.js.previous << 16 |
       std::uint32_t(state.js.templates) << 24);
+  mix(state.js.started | state.js.trackedBraces << 8 |
+      std::uint32_t(state.js.expressionBraces) << 16);
   for (std::uint8_t braces : state.js.braces) mix(braces);
   return hash;
 }

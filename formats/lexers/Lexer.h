@@ -46,13 +46,22 @@ struct Token {
 // Template literals nest through ${ }; deeper nesting than this is lexed as if flat.
 inline constexpr std::size_t kMaxTemplateDepth = 8;
 
+// Braces whose kind (a block, or an expression's: an object literal) is told apart.
+inline constexpr std::size_t kMaxBraceKinds = 16;
+
 struct JsState {
-  std::uint8_t mode = 0;          // JsMode, JsLexer.cpp
-  std::uint8_t quote = 0;         // the open string's quote, for a string continued by a backslash
-  std::uint8_t slashIsRegex = 1;  // whether a '/' here starts a regular expression
-  std::uint8_t templates = 0;     // open template literals
+  std::uint8_t mode = 0;       // JsMode, JsLexer.cpp
+  std::uint8_t quote = 0;      // the open string's quote, for a string continued by a backslash
+  std::uint8_t previous = 0;   // JsPrevious, JsLexer.cpp: what the token before was
+  std::uint8_t started = 0;    // whether the script's text has begun: only its start may be "#!"
+  std::uint8_t templates = 0;  // open template literals
   // For each open template literal whose ${ } we are in: braces opened inside it since.
   std::array<std::uint8_t, kMaxTemplateDepth> braces{};
+  // The open braces from the outermost expression brace inward (none while only blocks are
+  // open, so the state stays the same through ordinary blocks); bit i set: the i-th of them
+  // opened an expression.
+  std::uint8_t trackedBraces = 0;
+  std::uint16_t expressionBraces = 0;
   bool operator==(const JsState&) const = default;
 };
 
@@ -69,10 +78,11 @@ struct CssState {
 };
 
 struct HtmlState {
-  std::uint8_t mode = 0;     // HtmlMode, HtmlLexer.cpp
-  std::uint8_t element = 0;  // the open tag's element: ordinary, script or style
-  std::uint8_t styleAttribute = 0;
-  std::uint8_t quote = 0;  // the open attribute value's quote
+  std::uint8_t mode = 0;  // HtmlMode, HtmlLexer.cpp
+  // The open tag's element, or the one whose text is being read: ordinary, script, style...
+  std::uint8_t element = 0;
+  std::uint8_t attribute = 0;  // the attribute whose value comes: style, a script's type, other
+  std::uint8_t quote = 0;      // the open attribute value's quote
   bool operator==(const HtmlState&) const = default;
 };
 

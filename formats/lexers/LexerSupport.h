@@ -52,10 +52,56 @@ inline bool is(char16_t c, CharClass cls) {
   return cls == kIdentStart || cls == kIdentPart || cls == kCssName;
 }
 
+// A line's text as the lexers read it. In a build made to hold each line's cost to its length
+// (TAVELIN_LEXERS_COUNT_READS: the lexer tests' and the fuzzer's) every character looked at is
+// counted, so a scan that goes over the same stretch again and again shows; in every other build
+// it is the bare view.
+#ifdef TAVELIN_LEXERS_COUNT_READS
+inline thread_local std::size_t charactersRead = 0;
+inline void countReads(std::size_t count) { charactersRead += count; }
+#else
+inline void countReads(std::size_t) {}
+#endif
+
+class Text {
+ public:
+  static constexpr std::size_t npos = std::u16string_view::npos;
+
+  Text(std::u16string_view view) : view_(view) {}
+  std::size_t size() const { return view_.size(); }
+  char16_t operator[](std::size_t i) const {
+    countReads(1);
+    return view_[i];
+  }
+  // Words handed to the tables below were read already: taking them out costs nothing more.
+  std::u16string_view substr(std::size_t from, std::size_t count) const {
+    return view_.substr(from, count);
+  }
+  std::size_t find(std::u16string_view what, std::size_t from) const {
+    return counted(view_.find(what, from), from, what.size());
+  }
+  std::size_t find(char16_t what, std::size_t from) const {
+    return counted(view_.find(what, from), from, 1);
+  }
+  std::size_t findFirstOf(std::u16string_view any, std::size_t from) const {
+    return counted(view_.find_first_of(any, from), from, 1);
+  }
+
+ private:
+  // A search looks at every character from `from` to just past what it finds.
+  std::size_t counted(std::size_t found, std::size_t from, std::size_t length) const {
+    const std::size_t end = found == npos ? view_.size() : found + length;
+    if (end > from) countReads(end - from);
+    return found;
+  }
+
+  std::u16string_view view_;
+};
+
 inline char16_t lower(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
 
 // Whether text at `at` starts with the ASCII word, ignoring ASCII case.
-inline bool startsWithNoCase(std::u16string_view text, std::size_t at, std::string_view word) {
+inline bool startsWithNoCase(const Text& text, std::size_t at, std::string_view word) {
   if (at > text.size() || text.size() - at < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
     if (lower(text[at + i]) != char16_t(word[i])) return false;
@@ -80,7 +126,7 @@ inline bool inTable(std::u16string_view word, std::span<const std::string_view> 
 // Where a quoted string whose text starts at `from` (just after the opening quote, or at the
 // line's start for a string carried over) ends: just past its closing quote, or at the line's end.
 // `continued`: a backslash ends the line, and the string goes on on the next one.
-inline std::size_t endOfQuoted(std::u16string_view text, std::size_t from, char16_t quote,
+inline std::size_t endOfQuoted(const Text& text, std::size_t from, char16_t quote,
                                bool& continued) {
   continued = false;
   std::size_t pos = from;
@@ -121,10 +167,10 @@ class Out {
   std::uint32_t offset_;
 };
 
-void lexJs(std::u16string_view text, JsState& state, const Out& out);
-void lexCss(std::u16string_view text, CssState& state, const Out& out);
+void lexJs(Text text, JsState& state, const Out& out);
+void lexCss(Text text, CssState& state, const Out& out);
 // Where the declarations of a style="" attribute start.
 CssState inlineDeclarationsStart();
-void lexHtml(std::u16string_view text, LexState& state, const Out& out);
+void lexHtml(Text text, LexState& state, const Out& out);
 
 }  // namespace tavelin::lexers::detail

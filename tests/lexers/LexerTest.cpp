@@ -91,6 +91,19 @@ const Case kCases[] = {
      "Template[`a${] Template[`b] | Template[c`] Template[}d`]"},
     {"js_unterminated_template_runs_on", kJs, "`a\n// not a comment",
      "Template[`a] | Template[// not a comment]"},
+    {"js_slash_after_a_block_starts_a_regex", kJs, "if(a){b}/c/.test(d)\nif(x){}/'/.test(s);var y=1",
+     "Keyword[if] Regex[/c/] | Keyword[if] Regex[/'/] Keyword[var] Number[1]"},
+    {"js_slash_after_an_arrow_functions_block_starts_a_regex", kJs, "f = () => {\n}\n/re/.test(s)",
+     " | | Regex[/re/]"},
+    {"js_slash_after_an_object_literal_divides", kJs,
+     "o = {\n  a: {b: 1}, f() { return 1 }\n} / 2 / n; x = {} / 3 / n",
+     " | Number[1] Keyword[return] Number[1] | Number[2] Number[3]"},
+    {"js_regex_after_a_slash_whose_look_failed", kJs, "a = /[ / b /x/ 2;\nx = /[ /[ 2",
+     "Regex[/ b /x] Number[2] | Number[2]"},
+    {"js_number_ends_before_a_second_dot", kJs, "1..toString(); 1.5.toFixed(2); 0x1F.toString(16)",
+     "Number[1.] Number[1.5] Number[2] Number[0x1F] Number[16]"},
+    {"js_hashbang_on_the_first_line_only", kJs, "#!/usr/bin/env node\n#! 1",
+     "Comment[#!/usr/bin/env node] | Number[1]"},
     // CSS
     {"css_rule", kCss, "a.b > c:hover, #id { color: #fff; margin: 0 -1.5em 10px; }",
      "Selector[a.b] Selector[c:hover] Selector[#id] Property[color] Number[#fff] "
@@ -113,6 +126,16 @@ const Case kCases[] = {
      "Selector[a] Property[background] String[img/x.png]"},
     {"css_unterminated_string_ends_at_the_line_end", kCss, "a { content: \"abc\n} b { }",
      "Selector[a] Property[content] String[\"abc] | Selector[b]"},
+    {"css_escaped_quote_in_a_selector", kCss,
+     ".a\\'b{color:red}\n.content-\\[\\'\\'\\] { top: 0 }",
+     "Selector[.a\\'b] Property[color] | Selector[.content-\\[\\'\\'\\]] Property[top] Number[0]"},
+    {"css_nested_rules_have_selectors", kCss,
+     ".card { color: red; .title { top: 0 } &:hover { x: 1 }\n  p { y: 2 } a:link { } }",
+     "Selector[.card] Property[color] Selector[.title] Property[top] Number[0] "
+     "Selector[&:hover] Property[x] Number[1] | Selector[p] Property[y] Number[2] "
+     "Selector[a:link]"},
+    {"css_brace_in_a_declarations_string_is_no_rule", kCss, "a { content: \"{\"; top: 0 }",
+     "Selector[a] Property[content] String[\"{\"] Property[top] Number[0]"},
     // HTML
     {"html_tags_attributes_entities", kHtml,
      "<div class=\"a\" id=b data-x>&amp; &#x4E2D; & x</div>",
@@ -146,6 +169,24 @@ const Case kCases[] = {
      "Tag[<img] | Attribute[src] Value[a.png] | Attribute[alt] Value[\"\"] Tag[>]"},
     {"html_end_tag_without_name_is_a_bogus_comment", kHtml, "</ x> <?xml y?>",
      "Comment[</ x>] Comment[<?xml y?>]"},
+    {"html_empty_comments", kHtml, "<!--><b>x</b><!---><i>",
+     "Comment[<!-->] Tag[<b>] Tag[</b>] Comment[<!--->] Tag[<i>]"},
+    {"html_title_and_textarea_hold_text", kHtml,
+     "<title>a <b> &amp; c</title><textarea><i>x</TEXTAREA>\n<textarea>\n<p>\n</textarea><p>",
+     "Tag[<title>] Entity[&amp;] Tag[</title><textarea>] Tag[</TEXTAREA>] | Tag[<textarea>] | | "
+     "Tag[</textarea><p>]"},
+    {"html_script_of_another_type_is_not_javascript", kHtml,
+     "<script type=\"text/template\"><b>{{x}}</b> var</script><script type=module>var</script>\n"
+     "<script type='text/x-tmpl'>\nvar a = 1\n</script>",
+     "Tag[<script] Attribute[type] Value[\"text/template\"] Tag[>] Tag[</script><script] "
+     "Attribute[type] Value[module] Tag[>] Keyword[var] Tag[</script>] | "
+     "Tag[<script] Attribute[type] Value['text/x-tmpl'] Tag[>] | | Tag[</script>]"},
+    {"html_script_of_a_javascript_or_json_type", kHtml,
+     "<script TYPE=' Text/JavaScript '>var</script><script type=application/ld+json>"
+     "{\"a\": true}</script>",
+     "Tag[<script] Attribute[TYPE] Value[' Text/JavaScript '] Tag[>] Keyword[var] "
+     "Tag[</script><script] Attribute[type] Value[application/ld+json] Tag[>] String[\"a\"] "
+     "Keyword[true] Tag[</script>]"},
 };
 // clang-format on
 
@@ -167,6 +208,17 @@ TEST(LexerStates, SameTextFromTheSameStateLeavesEqualStatesAndOthersDiffer) {
   LexState plain;
   lexLine(kHtml, u"<p>text</p>", plain, nullptr);
   EXPECT_EQ(plain, LexState{});
+}
+
+// Where only blocks are open a JavaScript line ends in the state a plain statement leaves, so an
+// edit inside a function does not make every later line start in a new state.
+TEST(LexerStates, OrdinaryBlocksLeaveTheJavaScriptStateAsAStatementDoes) {
+  LexState block, statement, object;
+  lexLine(kJs, u"function f(a) { if (a) {", block, nullptr);
+  lexLine(kJs, u"x = 1;", statement, nullptr);
+  EXPECT_EQ(block, statement);
+  lexLine(kJs, u"o = { a: {", object, nullptr);
+  EXPECT_NE(object, statement) << "an object literal's braces are followed";
 }
 
 }  // namespace
