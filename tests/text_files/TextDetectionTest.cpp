@@ -61,6 +61,18 @@ const Detection kDetections[] = {
      "koi8-r"},
     {"css_charset_after_a_blank_is_not_read", " @charset \"koi8-r\";\n" + kChinese, "style.css",
      "UTF-8"},
+    // Labels no browser reads a page in: the page is read as if it declared nothing.
+    {"utf7_declaration_is_not_taken", utf8("<meta charset=\"utf-7\">+AGEAYgBj-\n"), "page.html",
+     "UTF-8"},
+    {"iscii_declaration_is_not_taken", utf8("<meta charset=iscii><p>中文</p>\n"), "page.html",
+     "UTF-8"},
+    {"hz_declaration_is_not_taken",
+     utf8("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=hz-gb-2312\">"
+          "~{<:Ky2;S{#,NpP#A!#~}\n"),
+     "page.html", "UTF-8"},
+    {"hz_in_a_careless_http_equiv_is_not_taken",
+     utf8("<meta http-equiv=Content-Type content=text/html;charset=HZ>~{<:Ky2;~}\n"), "page.htm",
+     "UTF-8"},
     {"declared_encoding_the_bytes_are_not_in_is_passed_over",
      "<meta charset=\"euc-kr\">" + kChinese, "page.html", "UTF-8"},
     {"utf8_with_two_stray_bytes_stays_utf8", kChinese + "\xC0\xFF" + kChinese, "page.html", "UTF-8",
@@ -71,6 +83,37 @@ const Detection kDetections[] = {
      "GB18030"},
     {"latin_text_is_not_read_as_chinese", encoded("windows-1252", u"<p>Café résumé</p>"_s),
      "page.html", "", 0, u"<p>Café résumé</p>"_s},
+    // A line or two: the reading whose words a language writes wins over one that pairs the
+    // same bytes into hanzi, and over one that gives no words.
+    {"short_gbk_beyond_gb2312_is_gb18030", encoded("GBK", u"繁體字\n"_s), "page.html", "GB18030", 0,
+     u"繁體字\n"_s},
+    {"short_gbk_in_markup_is_gb18030", encoded("GBK", u"<title>標題</title>\n"_s), "page.html",
+     "GB18030", 0, u"<title>標題</title>\n"_s},
+    {"two_common_hanzi_are_gb18030", encoded("GBK", u"中文"_s), "notes.txt", "GB18030", 0,
+     u"中文"_s},
+    {"german_word_is_not_read_as_chinese",
+     "Gr\xF6\xDF"
+     "e\n",
+     "notes.txt", "", 0, u"Größe\n"_s},
+    {"german_word_ending_is_not_read_as_chinese", "Standardm\xE4\xDFig\n", "notes.txt", "", 0,
+     u"Standardmäßig\n"_s},
+    {"polish_line_is_not_read_as_chinese",
+     "Nie \xB3\xB1"
+     "cz z serwerem X.\n",
+     "notes.txt", "", 0, u"Nie łącz z serwerem X.\n"_s},
+    {"russian_name_is_not_read_as_chinese", "\xC8\xE2\xE0\xED \xCF\xE0\xE2\xEB\xEE\xE2\n",
+     "notes.txt", "", 0, u"Иван Павлов\n"_s},
+    // UTF-16 without a BOM and with little ASCII in it, told by its code units.
+    {"utf16le_chinese_with_a_space", encoded("UTF-16LE", u"中文 网页"_s), "page.html", "UTF-16LE",
+     0, u"中文 网页"_s},
+    {"utf16le_chinese_without_ascii", encoded("UTF-16LE", u"中文网页的标题"_s), "page.html",
+     "UTF-16LE", 0, u"中文网页的标题"_s},
+    {"utf16be_chinese_lines", encoded("UTF-16BE", u"第一行\n第二行\n"_s), "notes.txt", "UTF-16BE",
+     0, u"第一行\n第二行\n"_s},
+    {"utf16le_russian_line", encoded("UTF-16LE", u"Привет, мир!\r\n"_s), "notes.txt", "UTF-16LE", 0,
+     u"Привет, мир!\n"_s},
+    {"utf16le_japanese", encoded("UTF-16LE", u"日本語のテキスト"_s), "notes.txt", "UTF-16LE", 0,
+     u"日本語のテキスト"_s},
 };
 
 class Detect : public ::testing::TestWithParam<Detection> {};
