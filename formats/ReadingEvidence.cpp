@@ -36,7 +36,10 @@ struct Word {
   int cased = 0, upper = 0;
   bool firstCasedUpper = false, laterUpper = false;
 
+  int letters = 0;
+
   void add(char32_t c) {
+    ++letters;
     const QChar::Script s = QChar::script(c);
     if (!isNeutralScript(s)) {
       if (script == QChar::Script_Unknown) script = s;
@@ -61,7 +64,11 @@ struct Word {
 
 void judge(const Word& word, WordEvidence& evidence) {
   if (!word.beyondAscii) return;
-  if (word.twoScripts || !word.casedAsWords()) {
+  // Latin words of three letters or more hold an ASCII letter nearly always; Cyrillic or Greek
+  // read as Latin gives none.
+  const bool latinWithoutAscii =
+      word.script == QChar::Script_Latin && !word.ascii && word.letters >= 3;
+  if (word.twoScripts || !word.casedAsWords() || latinWithoutAscii) {
     ++evidence.oddities;
     return;
   }
@@ -95,6 +102,7 @@ WordEvidence weighWords(QStringView text) {
           category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse ||
           QChar::isNonCharacter(c)) {
         ++evidence.oddities;
+        ++evidence.strays;
       } else if (c >= 0x80 && isSymbol(category) && i + 1 < characters.size() &&
                  QChar::isLetter(before) && QChar::isLetter(characters[i + 1])) {
         ++evidence.oddities;
@@ -114,14 +122,16 @@ GbkEvidence weighGbk(QByteArrayView bytes) {
     if (lead < 0x80) continue;
     const uchar trail = at(i + 1);
     if (lead == 0x80 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) return {};
-    ++evidence.characters;
-    // GB2312's second level, and the rows GBK leaves to the user.
-    const bool rareHanzi = lead >= 0xD8 && lead <= 0xF7 && trail >= 0xA1;
+    // The rows GBK leaves to the user hold no character a text can be read as.
     const bool userDefined = (lead >= 0xAA && lead <= 0xAF && trail >= 0xA1) ||
                              (lead >= 0xF8 && trail >= 0xA1) ||
                              (lead >= 0xA1 && lead <= 0xA7 && trail < 0xA1);
-    evidence.rare += rareHanzi || userDefined;
-    evidence.insideLatinWords += isAsciiLetter(at(i - 1)) && isAsciiLetter(at(i + 2));
+    if (userDefined) return {};
+    ++evidence.characters;
+    evidence.rare += lead >= 0xD8 && lead <= 0xF7 && trail >= 0xA1;
+    // The letter after an accented one pairs with it as a trail byte: "ês" in "Português".
+    evidence.insideLatinWords +=
+        isAsciiLetter(at(i - 1)) + isAsciiLetter(trail) + isAsciiLetter(at(i + 2)) >= 2;
     ++i;
   }
   evidence.valid = true;

@@ -17,21 +17,24 @@ struct WordEvidence {
   // Of those, words that join ASCII letters to letters beyond ASCII, as "Größe" does, and are
   // not all capitals.
   qsizetype accentedLatinWords = 0;
-  // What text hardly holds: a word of two scripts or in mixed case, a control, private-use or
-  // unassigned character, a symbol between two letters.
+  // What text hardly holds: a word of two scripts or in mixed case, a long Latin word without an
+  // ASCII letter, a control, private-use or unassigned character, a symbol between two letters.
   qsizetype oddities = 0;
+  // Of those, characters no text holds: controls, private-use and unassigned ones.
+  qsizetype strays = 0;
 };
 WordEvidence weighWords(QStringView text);
 
-// The bytes read as GBK: whether every byte above ASCII pairs into a character, and how those
-// characters sit.
+// The bytes read as GBK: whether every byte above ASCII pairs into a character (not into the
+// rows left to the user), and how those characters sit.
 struct GbkEvidence {
   bool valid = false;
   qsizetype characters = 0;
   // Characters short Chinese texts hardly use, and Latin or Cyrillic letters paired up often give:
-  // GB2312's second level of hanzi and the rows left to the user.
+  // GB2312's second level of hanzi.
   qsizetype rare = 0;
-  // Characters with an ASCII letter right before and right after, as inside a Latin word.
+  // Characters with ASCII letters on two of three places (right before, as the trail byte, right
+  // after), as an accented letter inside a Latin word gives.
   qsizetype insideLatinWords = 0;
 };
 GbkEvidence weighGbk(QByteArrayView bytes);

@@ -80,8 +80,9 @@ Utf8Count countUtf8(QByteArrayView bytes) {
 
 // A few stray bytes in a file full of UTF-8 characters are damage to a UTF-8 file; a legacy
 // encoding's text forms UTF-8 characters only now and then, and has far more bytes that do not.
+// A word or two of Chinese can form as many as it has stray bytes, so damage is a few in many.
 bool isNearlyUtf8(const Utf8Count& count) {
-  return count.multiByteCharacters > 0 && count.strayBytes <= count.multiByteCharacters;
+  return count.multiByteCharacters > 0 && count.strayBytes * 4 <= count.multiByteCharacters;
 }
 
 // UTF-16 without a BOM: the text of a web page is mostly ASCII, which in UTF-16 puts a zero byte
@@ -146,7 +147,9 @@ WordEvidence weighWordsOf(const QString& text) {
 // reading whose words a language writes is taken.
 bool gbkReadsBetter(const GbkEvidence& gbk, const WordEvidence& singleByte) {
   if (!gbk.valid || gbk.characters == 0 || gbk.insideLatinWords > 0) return false;
-  if (singleByte.oddities > 0) return true;
+  // Hanzi that short Chinese texts hardly use are as much against GBK's reading as words no
+  // language writes are against the other.
+  if (singleByte.oddities > 0) return gbk.rare * 2 <= gbk.characters;
   // Both readings give words: accented Latin words are Latin, and words of another script are
   // taken for hanzi only when none is a rare one.
   return singleByte.accentedLatinWords == 0 && gbk.rare == 0;
@@ -186,16 +189,25 @@ std::optional<DecodedText> firstThatDecodes(const QByteArrayList& converters,
   return std::nullopt;
 }
 
-// The bytes in an encoding of one or two bytes a character: the detector's, or GBK where its
-// reading gives words and the detector's does not; windows-1252, which reads any byte and writes
-// it back unchanged, when nothing else reads them.
+// The bytes in an encoding of one or two bytes a character: the detector's, when it names a
+// multi-byte one the bytes are valid in; else its single-byte one, or windows-1252, which reads any
+// byte and writes it back unchanged; or GBK where its reading gives words and that one does not.
 DecodedText legacyReading(QByteArrayView bytes) {
   const QByteArray guess = detectorGuess(bytes);
   std::optional<DecodedText> guessed = firstThatDecodes(convertersForDetected(guess), bytes);
-  if (!guessed) guessed = firstThatDecodes({"windows-1252"}, bytes);
-  if (!isMultiByteGuess(guess) &&
-      gbkReadsBetter(weighGbk(bytes.first(qMin(bytes.size(), kWordSample))),
-                     weighWordsOf(guessed->text))) {
+  if (guessed && isMultiByteGuess(guess)) return std::move(*guessed);
+  WordEvidence words = guessed ? weighWordsOf(guessed->text) : WordEvidence{};
+  if (!guessed || words.oddities > 0) {
+    // The detector names a rarer single-byte encoding now and then for a few accented letters
+    // that windows-1252 reads as words.
+    DecodedText latin = *firstThatDecodes({"windows-1252"}, bytes);
+    const WordEvidence latinWords = weighWordsOf(latin.text);
+    if (!guessed || latinWords.oddities == 0) {
+      guessed = std::move(latin);
+      words = latinWords;
+    }
+  }
+  if (gbkReadsBetter(weighGbk(bytes.first(qMin(bytes.size(), kWordSample))), words)) {
     if (auto gbk = firstThatDecodes({"GB18030"}, bytes)) return std::move(*gbk);
   }
   return std::move(*guessed);
@@ -224,7 +236,7 @@ std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView file
   if (utf8.strayBytes == 0 || isNearlyUtf8(utf8))
     return withFormat(QString::fromUtf8(bytes), "UTF-8", false, utf8.strayBytes);
   DecodedText legacy = legacyReading(bytes);
-  if (weighWordsOf(legacy.text).oddities > 0) {
+  if (weighWordsOf(legacy.text).strays > 0) {
     if (const char* utf16 = utf16ByItsUnits(bytes)) {
       if (auto decoded = decodeUnicode(utf16, bytes, false)) return decoded;
     }

@@ -101,6 +101,12 @@ const Detection kDetections[] = {
      "Nie \xB3\xB1"
      "cz z serwerem X.\n",
      "notes.txt", "", 0, u"Nie łącz z serwerem X.\n"_s},
+    {"short_traditional_gbk_is_not_damaged_utf8", encoded("GBK", u"測試"_s), "notes.txt", "GB18030",
+     0, u"測試"_s},
+    {"gbk_the_detector_calls_utf8", encoded("GBK", u"粘贴(P)\n"_s), "notes.txt", "GB18030", 0,
+     u"粘贴(P)\n"_s},
+    {"accented_letter_before_an_ascii_one_is_not_read_as_chinese",
+     encoded("windows-1252", u"Menu Português\n"_s), "notes.txt", "", 0, u"Menu Português\n"_s},
     {"russian_name_is_not_read_as_chinese", "\xC8\xE2\xE0\xED \xCF\xE0\xE2\xEB\xEE\xE2\n",
      "notes.txt", "", 0, u"Иван Павлов\n"_s},
     // UTF-16 without a BOM and with little ASCII in it, told by its code units.
