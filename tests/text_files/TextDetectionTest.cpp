@@ -68,10 +68,10 @@ const Detection kDetections[] = {
      "UTF-8"},
     {"hz_declaration_is_not_taken",
      utf8("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=hz-gb-2312\">"
-          "~{<:Ky2;S{#,NpP#A!#~}\n"),
+          "~{VPNDMxR3~}\n"),
      "page.html", "UTF-8"},
     {"hz_in_a_careless_http_equiv_is_not_taken",
-     utf8("<meta http-equiv=Content-Type content=text/html;charset=HZ>~{<:Ky2;~}\n"), "page.htm",
+     utf8("<meta http-equiv=Content-Type content=text/html;charset=HZ>~{VPNDMxR3~}\n"), "page.htm",
      "UTF-8"},
     {"declared_encoding_the_bytes_are_not_in_is_passed_over",
      "<meta charset=\"euc-kr\">" + kChinese, "page.html", "UTF-8"},
@@ -116,8 +116,8 @@ const Detection kDetections[] = {
      "UTF-16LE", 0, u"中文网页的标题"_s},
     {"utf16be_chinese_lines", encoded("UTF-16BE", u"第一行\n第二行\n"_s), "notes.txt", "UTF-16BE",
      0, u"第一行\n第二行\n"_s},
-    {"utf16le_russian_line", encoded("UTF-16LE", u"Привет, мир!\r\n"_s), "notes.txt", "UTF-16LE", 0,
-     u"Привет, мир!\n"_s},
+    {"utf16le_russian_line", encoded("UTF-16LE", u"Здравствуйте, товарищи\r\n"_s), "notes.txt",
+     "UTF-16LE", 0, u"Здравствуйте, товарищи\n"_s},
     {"utf16le_japanese", encoded("UTF-16LE", u"日本語のテキスト"_s), "notes.txt", "UTF-16LE", 0,
      u"日本語のテキスト"_s},
 };
