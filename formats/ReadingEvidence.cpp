@@ -35,7 +35,6 @@ struct Word {
   bool twoScripts = false;
   int cased = 0, upper = 0;
   bool firstCasedUpper = false, laterUpper = false;
-
   int letters = 0;
 
   void add(char32_t c) {
@@ -72,7 +71,6 @@ void judge(const Word& word, WordEvidence& evidence) {
     ++evidence.oddities;
     return;
   }
-  ++evidence.wellFormedWords;
   if (word.ascii && word.upper < word.cased) ++evidence.accentedLatinWords;
 }
 
@@ -101,8 +99,9 @@ WordEvidence weighWords(QStringView text) {
       if ((category == QChar::Other_Control && !isTextControl(c)) || c == 0xFFFD ||
           category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse ||
           QChar::isNonCharacter(c)) {
-        ++evidence.oddities;
         ++evidence.strays;
+        // A control byte of ASCII reads the same in every reading, so it tells none apart.
+        evidence.oddities += c >= 0x80;
       } else if (c >= 0x80 && isSymbol(category) && i + 1 < characters.size() &&
                  QChar::isLetter(before) && QChar::isLetter(characters[i + 1])) {
         ++evidence.oddities;

@@ -11,16 +11,15 @@ namespace tavelin::formats {
 // The words of a reading in a single-byte encoding. CJK characters count as no word: those
 // languages put no spaces between words, so only the other scripts' words are judged.
 struct WordEvidence {
-  // Words with a letter beyond ASCII, each in one script and cased as words are (lower case, upper
-  // case, or a capital first).
-  qsizetype wellFormedWords = 0;
-  // Of those, words that join ASCII letters to letters beyond ASCII, as "Größe" does, and are
-  // not all capitals.
+  // Words with letters beyond ASCII, each in one script and cased as words are (lower case, upper
+  // case, or a capital first), that join ASCII letters to those, as "Größe" does, and are not all
+  // capitals.
   qsizetype accentedLatinWords = 0;
   // What text hardly holds: a word of two scripts or in mixed case, a long Latin word without an
-  // ASCII letter, a control, private-use or unassigned character, a symbol between two letters.
+  // ASCII letter, a control, private-use or unassigned character beyond ASCII, a symbol between
+  // two letters.
   qsizetype oddities = 0;
-  // Of those, characters no text holds: controls, private-use and unassigned ones.
+  // Characters no text holds, ASCII's controls too: controls, private-use and unassigned ones.
   qsizetype strays = 0;
 };
 WordEvidence weighWords(QStringView text);
