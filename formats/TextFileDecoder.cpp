@@ -11,6 +11,7 @@
 #include "CharsetNames.h"
 #include "DeclaredCharset.h"
 #include "LineEnds.h"
+#include "ReadingEvidence.h"
 #include "Utf8.h"
 
 namespace tavelin::formats {
@@ -79,8 +80,9 @@ Utf8Count countUtf8(QByteArrayView bytes) {
 
 // A few stray bytes in a file full of UTF-8 characters are damage to a UTF-8 file; a legacy
 // encoding's text forms UTF-8 characters only now and then, and has far more bytes that do not.
+// A word or two of Chinese can form as many as it has stray bytes, so damage is a few in many.
 bool isNearlyUtf8(const Utf8Count& count) {
-  return count.multiByteCharacters > 0 && count.strayBytes <= count.multiByteCharacters;
+  return count.multiByteCharacters > 0 && count.strayBytes * 4 <= count.multiByteCharacters;
 }
 
 // UTF-16 without a BOM: the text of a web page is mostly ASCII, which in UTF-16 puts a zero byte
@@ -99,21 +101,21 @@ const char* utf16WithoutBom(QByteArrayView bytes) {
   return nullptr;
 }
 
-// Text whose every byte above ASCII pairs up into GB2312's rows of Chinese characters and
-// punctuation. A few words of Chinese give the detector too little to go on, and it then names a
-// single-byte encoding; Latin or Cyrillic text, read this way, leaves a lone byte before a space
-// or a letter sooner or later.
-bool looksLikeGb2312(QByteArrayView bytes) {
-  bool anyPair = false;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) continue;
-    if (lead < 0xA1 || lead > 0xF7 || i + 1 == bytes.size()) return false;
-    const auto trail = static_cast<unsigned char>(bytes[++i]);
-    if (trail < 0xA1 || trail > 0xFE) return false;
-    anyPair = true;
+// UTF-16 without a BOM and with few ASCII characters, so few zero bytes or none: told by its code
+// units, each a character text holds, the letters in one writing system. The byte order whose
+// zero bytes fall where an ASCII character's would is tried first.
+const char* utf16ByItsUnits(QByteArrayView bytes) {
+  if (bytes.size() < 2 || bytes.size() % 2 != 0) return nullptr;
+  const QByteArrayView sample = bytes.first(qMin(bytes.size(), kUtf16Sample) & ~qsizetype(1));
+  qsizetype zerosFirst = 0, zerosSecond = 0;
+  for (qsizetype i = 0; i < sample.size(); i += 2) {
+    zerosFirst += sample[i] == 0;
+    zerosSecond += sample[i + 1] == 0;
   }
-  return anyPair;
+  const bool littleEndianFirst = zerosSecond >= zerosFirst;
+  for (const bool littleEndian : {littleEndianFirst, !littleEndianFirst})
+    if (readsAsUtf16(sample, littleEndian)) return littleEndian ? "UTF-16LE" : "UTF-16BE";
+  return nullptr;
 }
 
 bool isMultiByteGuess(const QByteArray& guess) {
@@ -131,6 +133,26 @@ QByteArray detectorGuess(QByteArrayView bytes) {
   if (uchardet_handle_data(detector.get(), sample.data(), size_t(sample.size())) != 0) return {};
   uchardet_data_end(detector.get());
   return QByteArray(uchardet_get_charset(detector.get()));
+}
+
+// Enough of a reading to judge its words by.
+constexpr qsizetype kWordSample = 64 << 10;
+
+WordEvidence weighWordsOf(const QString& text) {
+  return weighWords(QStringView(text).first(qMin(text.size(), kWordSample)));
+}
+
+// A few words give the detector too little to go on: for Chinese it then names a single-byte
+// encoding or none, and GBK pairs up the bytes of a Latin or Cyrillic word now and then. The
+// reading whose words a language writes is taken.
+bool gbkReadsBetter(const GbkEvidence& gbk, const WordEvidence& singleByte) {
+  if (!gbk.valid || gbk.characters == 0 || gbk.insideLatinWords > 0) return false;
+  // Hanzi that short Chinese texts hardly use are as much against GBK's reading as words no
+  // language writes are against the other.
+  if (singleByte.oddities > 0) return gbk.rare * 2 <= gbk.characters;
+  // Both readings give words: accented Latin words are Latin, and words of another script are
+  // taken for hanzi only when none is a rare one.
+  return singleByte.accentedLatinWords == 0 && gbk.rare == 0;
 }
 
 DecodedText withFormat(QString text, const char* encoding, bool bom,
@@ -167,6 +189,30 @@ std::optional<DecodedText> firstThatDecodes(const QByteArrayList& converters,
   return std::nullopt;
 }
 
+// The bytes in an encoding of one or two bytes a character: the detector's, when it names a
+// multi-byte one the bytes are valid in; else its single-byte one, or windows-1252, which reads any
+// byte and writes it back unchanged; or GBK where its reading gives words and that one does not.
+DecodedText legacyReading(QByteArrayView bytes) {
+  const QByteArray guess = detectorGuess(bytes);
+  std::optional<DecodedText> guessed = firstThatDecodes(convertersForDetected(guess), bytes);
+  if (guessed && isMultiByteGuess(guess)) return std::move(*guessed);
+  WordEvidence words = guessed ? weighWordsOf(guessed->text) : WordEvidence{};
+  if (!guessed || words.oddities > 0) {
+    // The detector names a rarer single-byte encoding now and then for a few accented letters
+    // that windows-1252 reads as words.
+    DecodedText latin = *firstThatDecodes({"windows-1252"}, bytes);
+    const WordEvidence latinWords = weighWordsOf(latin.text);
+    if (!guessed || latinWords.oddities == 0) {
+      guessed = std::move(latin);
+      words = latinWords;
+    }
+  }
+  if (gbkReadsBetter(weighGbk(bytes.first(qMin(bytes.size(), kWordSample))), words)) {
+    if (auto gbk = firstThatDecodes({"GB18030"}, bytes)) return std::move(*gbk);
+  }
+  return std::move(*guessed);
+}
+
 }  // namespace
 
 std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView fileName) {
@@ -177,18 +223,25 @@ std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView file
     if (auto decoded = decodeUnicode(utf16, bytes, false)) return decoded;
   }
   // Control characters such as 0x1A (an old end-of-file mark) or 0x08 do turn up in text files;
-  // a NUL does not.
-  if (bytes.contains('\0')) return std::nullopt;
+  // a NUL does not, except as half of a UTF-16 code unit.
+  if (bytes.contains('\0')) {
+    if (const char* utf16 = utf16ByItsUnits(bytes)) return decodeUnicode(utf16, bytes, false);
+    return std::nullopt;
+  }
 
-  if (auto declared = firstThatDecodes(convertersFor(declaredCharset(bytes, fileName)), bytes))
+  if (auto declared =
+          firstThatDecodes(convertersForDeclared(declaredCharset(bytes, fileName)), bytes))
     return declared;
   const Utf8Count utf8 = countUtf8(bytes);
   if (utf8.strayBytes == 0 || isNearlyUtf8(utf8))
     return withFormat(QString::fromUtf8(bytes), "UTF-8", false, utf8.strayBytes);
-  QByteArray guess = detectorGuess(bytes);
-  if (!isMultiByteGuess(guess) && looksLikeGb2312(bytes)) guess = "GB18030";
-  if (auto guessed = firstThatDecodes(convertersFor(guess), bytes)) return guessed;
-  return firstThatDecodes({"windows-1252"}, bytes);
+  DecodedText legacy = legacyReading(bytes);
+  if (weighWordsOf(legacy.text).strays > 0) {
+    if (const char* utf16 = utf16ByItsUnits(bytes)) {
+      if (auto decoded = decodeUnicode(utf16, bytes, false)) return decoded;
+    }
+  }
+  return legacy;
 }
 
 }  // namespace tavelin::formats
