@@ -75,7 +75,11 @@ class Writer {
       return stamp();
     }
     if (QString reason = notRegularFileReason(old); !reason.isEmpty()) throw failure(reason);
-    // A file its owner made read-only is not written, whichever way the write would go.
+    // A file its owner made read-only is not written, whichever way the write would go. The mode
+    // bits are read as well as the access check, which passes for root whatever they say.
+    if ((old.st_mode & 0222) == 0)
+      throw failure(
+          u"文件是只读的（权限 %1），不能覆盖"_s.arg(old.st_mode & 07777, 4, 8, QChar(u'0')));
     if (::faccessat(AT_FDCWD, nativeName(target_).constData(), W_OK, AT_EACCESS) != 0)
       throw failure(qt_error_string(errno));
     const bool asItself = old.st_nlink > 1 || !folderTakesNewFiles(target_) || !replace(&old);
