@@ -125,6 +125,13 @@ void PaneRecovery::offer() {
     messageBox_.reportFailure(failure.describe(), u"Tavelin"_s);
     return;
   }
+  // Each start that finds them says so again: they stay until the user deals with them.
+  QStringList unreadable;
+  for (const QString& path : left.unreadable)
+    unreadable << platform::PlatformFailure(u"读取上次留下的未保存内容"_s, path,
+                                            u"快照已损坏或不是本程序写的，已留在原处，未恢复"_s)
+                      .describe();
+  if (!unreadable.isEmpty()) messageBox_.reportFailure(unreadable.join(u'\n'), u"Tavelin"_s);
   if (left.empty()) return;
   if (messageBox_.askYesNo(question(left), u"恢复未保存的内容"_s) == platform::MessageBox::Yes)
     restore(left);

@@ -1,6 +1,8 @@
 #include "PaneSnapshot.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <iterator>
 
 namespace tavelin::formats {
 namespace {
@@ -45,25 +47,29 @@ class Reader {
   qsizetype at_ = 0;
 };
 
-// "<size> <modified> <taken> <hash>" in decimal; empty for none.
+// "<size> <modified> <taken> <hash> <changed>" in decimal; empty for none. Earlier versions
+// wrote no change time.
 QByteArray stampBytes(const std::optional<FileStamp>& stamp) {
   if (!stamp) return {};
   return QByteArray::number(stamp->size) + ' ' + QByteArray::number(stamp->modifiedNs) + ' ' +
-         QByteArray::number(stamp->takenNs) + ' ' + QByteArray::number(stamp->contentHash);
+         QByteArray::number(stamp->takenNs) + ' ' + QByteArray::number(stamp->contentHash) + ' ' +
+         QByteArray::number(stamp->changedNs);
 }
 
 // Nothing when the bytes are not what stampBytes writes; a stamp of nothing when they are empty.
 std::optional<std::optional<FileStamp>> stampFrom(QByteArrayView bytes) {
   if (bytes.isEmpty()) return std::optional<FileStamp>();
   const QList<QByteArray> numbers = bytes.toByteArray().split(' ');
-  if (numbers.size() != 4) return std::nullopt;
-  bool ok[4] = {};
+  if (numbers.size() != 4 && numbers.size() != 5) return std::nullopt;
+  bool ok[5] = {false, false, false, false, true};
   FileStamp stamp;
   stamp.size = numbers[0].toLongLong(&ok[0]);
   stamp.modifiedNs = numbers[1].toLongLong(&ok[1]);
   stamp.takenNs = numbers[2].toLongLong(&ok[2]);
   stamp.contentHash = numbers[3].toULongLong(&ok[3]);
-  if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || stamp.size < 0) return std::nullopt;
+  if (numbers.size() == 5) stamp.changedNs = numbers[4].toLongLong(&ok[4]);
+  if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) || stamp.size < 0)
+    return std::nullopt;
   return std::optional<FileStamp>(stamp);
 }
 

@@ -6,18 +6,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHashFunctions>
 #include <cerrno>
 
 #include "RegularFile.h"
+#include "formats/ContentHash.h"
 
 namespace tavelin::platform {
 namespace {
 
-// A fixed seed, so that a stamp kept in a recovery snapshot still compares after a restart. Another
-// build of the toolkit, or a processor without the same hashing instructions, may hash the same
-// bytes otherwise; Save then asks once too often, never once too few.
-constexpr std::size_t kSeed = 0x54617665;
 // Far longer than a tick of the clock that stamps file times.
 constexpr qint64 kSettledNs = 2'000'000'000;
 
@@ -30,8 +26,13 @@ qint64 nanoseconds(const struct timespec& time) {
 FileStamp stampOf(const struct stat& status, QByteArrayView content) {
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return {qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(now),
-          quint64(qHash(content, kSeed))};
+  FileStamp stamp;
+  stamp.size = qint64(status.st_size);
+  stamp.modifiedNs = nanoseconds(status.st_mtim);
+  stamp.takenNs = nanoseconds(now);
+  stamp.contentHash = formats::contentHash(content);
+  stamp.changedNs = nanoseconds(status.st_ctim);
+  return stamp;
 }
 
 bool changedSince(const QString& path, const FileStamp& stamp) {
@@ -39,8 +40,9 @@ bool changedSince(const QString& path, const FileStamp& stamp) {
   struct stat status {};
   if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   if (qint64(status.st_size) != stamp.size) return true;
-  if (nanoseconds(status.st_mtim) == stamp.modifiedNs &&
-      stamp.takenNs - stamp.modifiedNs > kSettledNs)
+  if (stamp.changedNs != 0 && nanoseconds(status.st_ctim) == stamp.changedNs &&
+      nanoseconds(status.st_mtim) == stamp.modifiedNs &&
+      stamp.takenNs - stamp.changedNs > kSettledNs)
     return false;
   const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return false;
@@ -52,7 +54,7 @@ bool changedSince(const QString& path, const FileStamp& stamp) {
     if (n <= 0) break;
     got += n;
   }
-  return got != stamp.size || quint64(qHash(QByteArrayView(content), kSeed)) != stamp.contentHash;
+  return got != stamp.size || formats::contentHash(content) != stamp.contentHash;
 }
 
 QString resolvedPath(const QString& path) {

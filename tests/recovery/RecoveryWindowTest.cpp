@@ -2,6 +2,7 @@
 // stops, a saved pane's snapshot goes, a normal exit leaves nothing; at start, what a program that
 // did not end normally left behind comes back into its panes, or goes when the user declines.
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include "RecoveryTestSupport.h"
 #include "RegularFile.h"
@@ -248,9 +249,20 @@ TEST_F(DeclinedAtStart, theTextIsDroppedAndThePanesStayEmpty) {
             QStringList());
 }
 
-// A page bound to its file was left behind with the file as the pane last saw it; while the
-// program was down, another program may have written the file. Save after the restore asks as it
-// would for a file opened in this run.
+// The stamp a program that is not this one took of the file: the program that was down.
+std::optional<platform::FileStamp> stampTakenByAnotherProcess(const QString& file) {
+  QProcess other;
+  other.start(QString::fromUtf8(STAMP_IN_ANOTHER_PROCESS), {file});
+  if (!other.waitForFinished(30000) || other.exitStatus() != QProcess::NormalExit ||
+      other.exitCode() != 0)
+    return std::nullopt;
+  const auto snapshot = PaneSnapshot::fromBytes(other.readAllStandardOutput());
+  return snapshot ? snapshot->stamp : std::nullopt;
+}
+
+// A page bound to its file was left behind with the file as the pane last saw it, stamped by the
+// program that was down; while it was down, another program may have written the file. Save after
+// the restore asks as it would for a file opened in this run.
 struct ChangedWhileDown {
   const char* name;
   bool changed;                                 // another program wrote the file meanwhile
@@ -275,7 +287,8 @@ class RestoredOverAFile : public RecoveryTest,
     html.text = u"<p>restored</p>"_s;
     html.file = path(u"page.html"_s);
     html.hasFile = true;
-    html.stamp = platform::readRegularFile(html.file, 1 << 20, QString()).stamp;
+    html.stamp = stampTakenByAnotherProcess(html.file);
+    ASSERT_TRUE(html.stamp.has_value());
     leaveBehind(root(), {{u"html"_s, html}});
     if (GetParam().changed) writeFile(path(u"page.html"_s), "<p>theirs, a longer page</p>");
     messageBox.answer(MessageBox::Yes);  // restore
@@ -333,6 +346,62 @@ TEST_P(CaptionAfterRestore, NamesTheHtmlPanesFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recovery, CaptionAfterRestore, ::testing::ValuesIn(kCaptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A snapshot left behind that cannot be read, here one whose format names a line no text has, is
+// neither offered nor removed, and the user is told where it lies; the others come back.
+struct DamagedCase {
+  const char* name;
+  bool withReadablePane;
+};
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+const DamagedCase kDamagedCases[] = {
+    {"beside_a_readable_pane", true},
+    {"alone", false},
+};
+
+class DamagedSnapshotAtStart : public RecoveryTest,
+                               public ::testing::WithParamInterface<DamagedCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid() && dataDir.isValid());
+    PaneSnapshot css{u"p {}"_s, {}, false, {}, {}};
+    css.format.lineEnd = formats::TextFileFormat::LineEnd::CRLF;
+    css.format.otherLineEnds = {{70000, formats::TextFileFormat::LineEnd::LF}};
+    std::map<QString, PaneSnapshot> panes{{u"css"_s, css}};
+    if (GetParam().withReadablePane)
+      panes[u"html"_s] = PaneSnapshot{u"<p>x</p>"_s, {}, false, {}, {}};
+    leaveBehind(root(), panes);
+    const QString folder =
+        root() + u'/' + QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).at(0);
+    damaged = folder + u"/css.snapshot"_s;
+    QByteArray bytes = bytesOf(damaged);
+    ASSERT_TRUE(bytes.contains("[70000,\"LF\"]"));
+    bytes.replace("[70000,\"LF\"]", "[1e300,\"LF\"]");  // as long: the field's length still holds
+    writeFile(damaged, bytes);
+    if (GetParam().withReadablePane) messageBox.answer(MessageBox::Yes);
+    RecoveryTest::SetUp();
+  }
+  QString damaged;
+};
+
+TEST_P(DamagedSnapshotAtStart, isNamedAndKeptAndTheRestComesBack) {
+  ASSERT_EQ(messageBox.failures.size(), 1u);
+  EXPECT_TRUE(messageBox.failures[0].text.startsWith(u"无法读取上次留下的未保存内容“"_s + damaged +
+                                                     u"”："_s))
+      << messageBox.failures[0].text.toStdString();
+  messageBox.failures.clear();
+  EXPECT_EQ(messageBox.questions.size(), GetParam().withReadablePane ? 1u : 0u);
+  EXPECT_EQ(pane(kHtml)->toPlainText(), GetParam().withReadablePane ? u"<p>x</p>"_s : QString());
+  EXPECT_EQ(pane(kCss)->toPlainText(), QString());
+  if (GetParam().withReadablePane) {
+    ASSERT_TRUE(waitDone(done, 2));  // kept anew, then the old copy gone
+  }
+  EXPECT_TRUE(QFileInfo::exists(damaged));
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, DamagedSnapshotAtStart, ::testing::ValuesIn(kDamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The data folder's recovery folder is a link: not the user's own folder, so nothing is read from

@@ -21,7 +21,8 @@ PaneSnapshot boundGbkPage() {
   s.hasFile = true;
   s.format.encoding = "GB18030";
   s.format.lineEnd = TextFileFormat::LineEnd::CRLF;
-  s.stamp = FileStamp{2048, 1765432100123456789, 1765432200987654321, 0xFEDCBA9876543210u};
+  s.stamp = FileStamp{2048, 1765432100123456789, 1765432200987654321, 0xFEDCBA9876543210u,
+                      1765432150000000001};
   return s;
 }
 
@@ -101,7 +102,9 @@ TEST(SnapshotFile, refusesDamagedFiles) {
     return good.left(field) + "stamp " + QByteArray::number(value.size()) + '\n' + value +
            good.mid(valueEnd);
   };
-  ASSERT_EQ(withStamp("2048 1765432100123456789 1765432200987654321 18364758544493064720"), good);
+  ASSERT_EQ(withStamp("2048 1765432100123456789 1765432200987654321 18364758544493064720 "
+                      "1765432150000000001"),
+            good);
   QByteArray oldWithStamp = good;
   oldWithStamp.replace("snapshot 2\n", "snapshot 1\n");
   const struct {
@@ -115,6 +118,7 @@ TEST(SnapshotFile, refusesDamagedFiles) {
       {"robustness: a format its reader refuses", badFormat},
       {"robustness: a stamp with a number that is none", withStamp("2048 x 1 2")},
       {"robustness: a stamp of three numbers", withStamp("2048 1 2")},
+      {"robustness: a stamp of six numbers", withStamp("2048 1 2 3 4 5")},
       {"robustness: a stamp of a negative size", withStamp("-1 1 2 3")},
       {"robustness: a stamp under the heading of the version without stamps", oldWithStamp},
   };
