@@ -69,7 +69,8 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
   for (const char* key : {"html", "css", "js"}) {
     Pane& pane = *panes_[recovered.size()];
     recovered.push_back({QString::fromLatin1(key), pane.cleanCaption, pane.box, pane.file,
-                         pane.hasFile, pane.dirty, [this, &pane] { restored(pane); }});
+                         pane.hasFile, pane.dirty, [this, &pane] { restored(pane); },
+                         [this, &pane](const QString& file) { reopen(pane, file); }});
   }
   for (auto& pane : panes_)
     pane->box.keepBindingWithText(
@@ -152,6 +153,15 @@ void frmM::restored(Pane& pane) {
   // The caption names the page the menus and the toolbar act on, as Open shows it: the HTML
   // pane's file. Put there after a restore, a CSS or JS file would read as the file Save writes.
   if (&pane == panes_[0].get() && pane.hasFile == vbTrue) window_->form().setCaption(pane.file);
+}
+
+void frmM::reopen(Pane& pane, const QString& path) {
+  const QString caption = window_->form().caption();
+  openInto(pane, path);
+  pane.dirty = vbFalse;
+  pane.label.setCaption(pane.cleanCaption);
+  // The caption names the HTML pane's file, as after a restore of unsaved text.
+  if (&pane != panes_[0].get()) window_->form().setCaption(caption);
 }
 
 void frmM::rebound(Pane& pane, const platform::RichTextPane::FileBinding& binding) {

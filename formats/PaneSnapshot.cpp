@@ -7,8 +7,10 @@
 namespace tavelin::formats {
 namespace {
 
-// Version 2 added the stamp; a snapshot left behind by version 1 is read without one.
-constexpr QByteArrayView kMagic = "Tavelin pane snapshot 2\n";
+// Version 2 added the stamp, version 3 whether the text is unsaved; a snapshot left behind by an
+// earlier version is read without what it lacks.
+constexpr QByteArrayView kMagic = "Tavelin pane snapshot 3\n";
+constexpr QByteArrayView kMagicWithoutUnsaved = "Tavelin pane snapshot 2\n";
 constexpr QByteArrayView kMagicWithoutStamp = "Tavelin pane snapshot 1\n";
 
 // "<name> <length>\n<bytes>\n"
@@ -91,6 +93,7 @@ QByteArray PaneSnapshot::toBytes() const {
   out.append(kMagic);
   putField(out, "file", fileBytes);
   putField(out, "has-file", hasFile ? "1" : "0");
+  putField(out, "unsaved", unsaved ? "1" : "0");
   putField(out, "stamp", stampBytes(stamp));
   putField(out, "format", formatBytes);
   putField(out, "text", textBytes);
@@ -99,16 +102,21 @@ QByteArray PaneSnapshot::toBytes() const {
 
 std::optional<PaneSnapshot> PaneSnapshot::fromBytes(QByteArrayView bytes) {
   Reader reader(bytes);
-  const bool withStamp = reader.skip(kMagic);
+  const bool withUnsaved = reader.skip(kMagic);
+  const bool withStamp = withUnsaved || reader.skip(kMagicWithoutUnsaved);
   if (!withStamp && !reader.skip(kMagicWithoutStamp)) return std::nullopt;
   const auto file = reader.field("file");
   const auto hasFile = reader.field("has-file");
+  const auto unsaved =
+      withUnsaved ? reader.field("unsaved") : std::optional<QByteArrayView>(QByteArrayView("1"));
   const auto stamp =
       withStamp ? reader.field("stamp") : std::optional<QByteArrayView>(QByteArrayView());
   const auto format = reader.field("format");
   const auto text = reader.field("text");
-  if (!file || !hasFile || !stamp || !format || !text || !reader.atEnd()) return std::nullopt;
+  if (!file || !hasFile || !unsaved || !stamp || !format || !text || !reader.atEnd())
+    return std::nullopt;
   if (*hasFile != "0" && *hasFile != "1") return std::nullopt;
+  if (*unsaved != "0" && *unsaved != "1") return std::nullopt;
   PaneSnapshot snapshot;
   const auto fileText = utf8(*file);
   const auto decodedText = utf8(*text);
@@ -117,6 +125,7 @@ std::optional<PaneSnapshot> PaneSnapshot::fromBytes(QByteArrayView bytes) {
   if (!fileText || !decodedText || !decodedFormat || !decodedStamp) return std::nullopt;
   snapshot.file = *fileText;
   snapshot.hasFile = *hasFile == "1";
+  snapshot.unsaved = *unsaved == "1";
   snapshot.format = *decodedFormat;
   snapshot.stamp = *decodedStamp;
   snapshot.text = *decodedText;

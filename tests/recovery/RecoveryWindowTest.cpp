@@ -49,7 +49,9 @@ TEST_F(RecoveryTest, typedTextIsKeptOnceTypingStops) {
   EXPECT_FALSE(QFileInfo::exists(kept("js")));
 }
 
-TEST_F(RecoveryTest, aSavedPaneLosesItsSnapshotAndTheOthersKeepTheirs) {
+// While another pane's text is unsaved, a saved pane's snapshot keeps its file alone, so that a
+// restore binds every pane; once no text is unsaved, nothing is kept.
+TEST_F(RecoveryTest, aSavedPaneKeepsOnlyItsFileWhileAnotherIsUnsaved) {
   typeAtEnd(kHtml, u"<p>page</p>"_s);
   typeAtEnd(kJs, u"let x;"_s);
   ASSERT_TRUE(waitDone(done, 2));
@@ -59,7 +61,12 @@ TEST_F(RecoveryTest, aSavedPaneLosesItsSnapshotAndTheOthersKeepTheirs) {
   chooseMenu("mnuFileSave");
   ASSERT_EQ(readFile(path(u"page.html"_s)), u"<p>page</p>"_s);
   ASSERT_TRUE(waitDone(done, 3));
-  EXPECT_FALSE(QFileInfo::exists(kept("html")));
+  const auto savedHtml = snapshotIn(kept("html"));
+  ASSERT_TRUE(savedHtml.has_value());
+  EXPECT_FALSE(savedHtml->unsaved);
+  EXPECT_EQ(savedHtml->text, QString()) << "saved text is in its file, not kept";
+  EXPECT_EQ(savedHtml->file, path(u"page.html"_s));
+  EXPECT_TRUE(savedHtml->hasFile);
   const auto js = snapshotIn(kept("js"));
   ASSERT_TRUE(js.has_value());
   EXPECT_EQ(js->text, u"let x;"_s);
@@ -80,6 +87,14 @@ TEST_F(RecoveryTest, aSavedPaneLosesItsSnapshotAndTheOthersKeepTheirs) {
   EXPECT_EQ(html->stamp->size, saved.size);
   EXPECT_EQ(html->stamp->modifiedNs, saved.modifiedNs);
   EXPECT_EQ(html->stamp->contentHash, saved.contentHash);
+
+  chooseMenu("mnuFileSave");
+  dialog.answerFile(path(u"app.js"_s));
+  doubleClickLabel(kJs);
+  ASSERT_EQ(readFile(path(u"app.js"_s)), u"let x;"_s);
+  ASSERT_TRUE(waitDone(done, 7));  // the page's file kept, then both snapshots gone
+  EXPECT_FALSE(QFileInfo::exists(kept("html")));
+  EXPECT_FALSE(QFileInfo::exists(kept("js")));
 }
 
 TEST_F(RecoveryTest, aNormalExitLeavesNothingBehind) {
@@ -146,7 +161,8 @@ TEST_F(SnapshotsUnderAFile, theFailureNamesWhatCouldNotBeDoneAndWhyInChinese) {
 }
 
 // The window as it starts after a program that did not end normally left an HTML pane bound to
-// a GB18030 file with CRLF lines and an untitled CSS pane behind.
+// a GB18030 file with CRLF lines and an untitled CSS pane behind, and a JS pane that held its
+// file unchanged.
 class RecoveryAtStart : public RecoveryTest {
  protected:
   explicit RecoveryAtStart(MessageBox::Answer answer) : answer_(answer) {}
@@ -159,13 +175,17 @@ class RecoveryAtStart : public RecoveryTest {
     html.format.encoding = "GB18030";
     html.format.lineEnd = formats::TextFileFormat::LineEnd::CRLF;
     css.text = u"p { color: red }"_s;
-    leaveBehind(root(), {{u"html"_s, html}, {u"css"_s, css}});
+    writeFile(path(u"app.js"_s), "let x = 1;\n");
+    js.file = path(u"app.js"_s);
+    js.hasFile = true;
+    js.unsaved = false;
+    leaveBehind(root(), {{u"html"_s, html}, {u"css"_s, css}, {u"js"_s, js}});
     leftFolder = root() + u'/' + QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)[0];
     messageBox.answer(answer_);
     RecoveryTest::SetUp();
   }
 
-  PaneSnapshot html, css;
+  PaneSnapshot html, css, js;  // the JS pane held its file unchanged
   QString leftFolder;
 
  private:
@@ -208,7 +228,9 @@ TEST_F(RestoredAtStart, eachPaneComesBackWithItsFileFormatAndUnsavedMark) {
   EXPECT_EQ(caption(kCss), u"CSS代码编辑区(未保存)"_s);
   EXPECT_TRUE(qtWindow().pane("RichTextBox2").fileFormat() == formats::TextFileFormat());
 
-  EXPECT_EQ(pane(kJs)->toPlainText(), QString());
+  EXPECT_EQ(pane(kJs)->toPlainText(), u"let x = 1;\n"_s) << "opened again from its file";
+  EXPECT_EQ(f.strJsFile, js.file);
+  EXPECT_EQ(f.blnJsHasFile, editor::vbTrue);
   EXPECT_EQ(f.blnJsDirty, editor::vbFalse);
   EXPECT_EQ(caption(kJs), u"JS代码编辑区"_s);
   EXPECT_EQ(readFile(path(u"page.html"_s)), u"<p>on disk</p>"_s) << "restoring writes no file";
@@ -216,23 +238,28 @@ TEST_F(RestoredAtStart, eachPaneComesBackWithItsFileFormatAndUnsavedMark) {
 }
 
 TEST_F(RestoredAtStart, theRestoredTextIsKeptAnewBeforeTheOldCopyGoes) {
-  ASSERT_TRUE(waitDone(done, 3));  // two panes kept, then the old folder removed
+  ASSERT_TRUE(waitDone(done, 4));  // three panes kept, then the old folder removed
   EXPECT_FALSE(QFileInfo::exists(leftFolder));
   const auto keptHtml = snapshotIn(kept("html"));
   const auto keptCss = snapshotIn(kept("css"));
-  ASSERT_TRUE(keptHtml && keptCss);
+  const auto keptJs = snapshotIn(kept("js"));
+  ASSERT_TRUE(keptHtml && keptCss && keptJs);
   EXPECT_TRUE(*keptHtml == html);
   EXPECT_TRUE(*keptCss == css);
+  EXPECT_TRUE(*keptJs == js);
 }
 
-TEST_F(RestoredAtStart, saveWritesTheRestoredPaneToItsOwnFileAndItsSnapshotGoes) {
-  ASSERT_TRUE(waitDone(done, 3));
+TEST_F(RestoredAtStart, saveWritesTheRestoredPaneToItsOwnFileAndItsTextGoes) {
+  ASSERT_TRUE(waitDone(done, 4));
   chooseMenu("mnuFileSave");
   EXPECT_TRUE(dialog.shown().empty()) << "bound to its file, Save asks for none";
   EXPECT_NE(readFile(path(u"page.html"_s)), u"<p>on disk</p>"_s);
   EXPECT_EQ(caption(kHtml), u"HTML代码编辑区"_s);
-  ASSERT_TRUE(waitDone(done, 4));
-  EXPECT_FALSE(QFileInfo::exists(kept("html")));
+  ASSERT_TRUE(waitDone(done, 5));
+  const auto keptHtml = snapshotIn(kept("html"));
+  ASSERT_TRUE(keptHtml.has_value());
+  EXPECT_FALSE(keptHtml->unsaved);
+  EXPECT_EQ(keptHtml->text, QString());
   EXPECT_TRUE(QFileInfo::exists(kept("css")));
 }
 
@@ -347,6 +374,31 @@ TEST_P(CaptionAfterRestore, NamesTheHtmlPanesFile) {
 
 INSTANTIATE_TEST_SUITE_P(Recovery, CaptionAfterRestore, ::testing::ValuesIn(kCaptionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only the files of panes that were saved were left behind (a program killed between two
+// writes): nothing was unsaved, so nothing is asked, opened or kept.
+class OnlyFilesLeftBehind : public RecoveryTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid() && dataDir.isValid());
+    writeFile(path(u"app.js"_s), "let x;");
+    PaneSnapshot js;
+    js.file = path(u"app.js"_s);
+    js.hasFile = true;
+    js.unsaved = false;
+    leaveBehind(root(), {{u"js"_s, js}});
+    RecoveryTest::SetUp();
+  }
+};
+
+TEST_F(OnlyFilesLeftBehind, askNothingAndGo) {
+  EXPECT_TRUE(messageBox.questions.empty());
+  EXPECT_EQ(pane(kJs)->toPlainText(), QString());
+  EXPECT_EQ(form->blnJsHasFile, editor::vbFalse);
+  ASSERT_TRUE(waitDone(done));
+  EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+}
 
 // A snapshot left behind that cannot be read, here one whose format names a line no text has, is
 // neither offered nor removed, and the user is told where it lies; the others come back.

@@ -17,9 +17,10 @@ QByteArray formatWithOtherLineEnds(const QByteArray& list) {
 }
 
 QByteArray snapshotWith(const QByteArray& format, const QByteArray& stamp) {
-  QByteArray out = "Tavelin pane snapshot 2\n";
+  QByteArray out = "Tavelin pane snapshot 3\n";
   for (const auto& [name, value] : {std::pair<QByteArray, QByteArray>{"file", "/tmp/a.html"},
                                     {"has-file", "1"},
+                                    {"unsaved", "1"},
                                     {"stamp", stamp},
                                     {"format", format},
                                     {"text", "x"}})
