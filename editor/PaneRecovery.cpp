@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "formats/FileName.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tavelin::editor {
@@ -141,8 +143,7 @@ QString PaneRecovery::question(const platform::SnapshotStore::LeftBehind& left) 
   for (const Pane& pane : panes_) {
     const auto it = left.panes.find(pane.key);
     if (it == left.panes.end() || !it->second.unsaved) continue;
-    const QString file =
-        it->second.hasFile ? QDir::toNativeSeparators(it->second.file) : u"未命名"_s;
+    const QString file = it->second.hasFile ? formats::shownName(it->second.file) : u"未命名"_s;
     lines += u"\n    "_s + pane.caption + u"（"_s + file + u"）"_s;
   }
   return u"Tavelin 上次没有正常退出，以下内容尚未保存：%1\n（记录于 %2）\n\n要恢复这些内容吗？"

@@ -11,6 +11,7 @@
 #include "PanesPreview.h"
 #include "PlatformFailure.h"
 #include "PrivateFile.h"
+#include "formats/FileName.h"
 #include "frmMDescription.h"
 #include "layout/LayoutEngine.h"
 
@@ -226,7 +227,7 @@ void frmM::openInto(Pane& pane, const QString& path) {
   if (loaded.unreadableBytes > 0)
     services_.messageBox.inform(
         u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（\uFFFD）。保存时这些位置将写入 "
-        u"U+FFFD。"_s.arg(path)
+        u"U+FFFD。"_s.arg(formats::shownName(path))
             .arg(loaded.unreadableBytes)
             .arg(QString::fromLatin1(pane.box.fileFormat().encoding)),
         u"提示"_s);

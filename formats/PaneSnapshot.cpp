@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "FileName.h"
+
 namespace tavelin::formats {
 namespace {
 
@@ -86,7 +88,7 @@ std::optional<QString> utf8(QByteArrayView bytes) {
 
 QByteArray PaneSnapshot::toBytes() const {
   const QByteArray textBytes = text.toUtf8();
-  const QByteArray fileBytes = file.toUtf8();
+  const QByteArray fileBytes = nativeName(file);  // the very bytes, whatever they are
   const QByteArray formatBytes = format.toBytes();
   QByteArray out;
   out.reserve(kMagic.size() + fileBytes.size() + formatBytes.size() + textBytes.size() + 64);
@@ -118,7 +120,7 @@ std::optional<PaneSnapshot> PaneSnapshot::fromBytes(QByteArrayView bytes) {
   if (*hasFile != "0" && *hasFile != "1") return std::nullopt;
   if (*unsaved != "0" && *unsaved != "1") return std::nullopt;
   PaneSnapshot snapshot;
-  const auto fileText = utf8(*file);
+  const auto fileText = std::optional<QString>(nameFromNative(*file));
   const auto decodedText = utf8(*text);
   const auto decodedFormat = TextFileFormat::fromBytes(*format);
   const auto decodedStamp = stampFrom(*stamp);

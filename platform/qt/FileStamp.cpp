@@ -4,12 +4,14 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
 
 #include "RegularFile.h"
 #include "formats/ContentHash.h"
+#include "formats/FileName.h"
 
 namespace tavelin::platform {
 namespace {
@@ -36,7 +38,7 @@ FileStamp stampOf(const struct stat& status, QByteArrayView content) {
 }
 
 bool changedSince(const QString& path, const FileStamp& stamp) {
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = formats::nativeName(path);
   struct stat status {};
   if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   if (qint64(status.st_size) != stamp.size) return true;
@@ -58,11 +60,21 @@ bool changedSince(const QString& path, const FileStamp& stamp) {
 }
 
 QString resolvedPath(const QString& path) {
-  QFileInfo info(path);
+  QByteArray name = formats::nativeName(formats::absoluteName(path));
   // A loop of links ends here too; what the loop leads to is for the caller's open to report.
-  for (int hops = 0; info.isSymLink() && hops < 40; ++hops) info.setFile(info.symLinkTarget());
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+    if (length <= 0 || length >= target.size()) break;
+    target.truncate(length);
+    name = target.startsWith('/') ? target : name.left(name.lastIndexOf('/') + 1) + target;
+  }
+  const std::unique_ptr<char, decltype(&std::free)> canonical(::realpath(name.constData(), nullptr),
+                                                              &std::free);
+  if (canonical) return formats::nameFromNative(canonical.get());
+  return formats::absoluteName(formats::nameFromNative(name));
 }
 
 }  // namespace tavelin::platform

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "QtPrinting.h"
+#include "formats/FileName.h"
 #include "formats/PaneSnapshot.h"
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,8 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
   oddText.hasFile = true;
   oddText.format.bom = true;
   oddText.format.lineEnd = TextFileFormat::LineEnd::CR;
+  PaneSnapshot oddName = boundGbkPage();
+  oddName.file = tavelin::formats::nameFromNative("/tmp/bad\xff\xfe.html");
   PaneSnapshot savedPane = boundGbkPage();
   savedPane.text.clear();
   savedPane.unsaved = false;
@@ -49,6 +52,7 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
       {"nominal: a bound page in GB18030 with CRLF", boundGbkPage()},
       {"boundary: an untitled empty pane", untitledEmpty},
       {"nominal: a saved pane's binding alone", savedPane},
+      {"boundary: a file whose name is not UTF-8", oddName},
       {"robustness: text and path that look like the file's own fields", oddText},
       {"boundary: an empty file stamped before 1970, with the largest time and hash", extremeStamp},
   };
@@ -57,7 +61,8 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
     const auto back = PaneSnapshot::fromBytes(c.snapshot.toBytes());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->text, c.snapshot.text);
-    EXPECT_EQ(back->file, c.snapshot.file);
+    EXPECT_EQ(tavelin::formats::nativeName(back->file),
+              tavelin::formats::nativeName(c.snapshot.file));
     EXPECT_EQ(back->hasFile, c.snapshot.hasFile);
     EXPECT_TRUE(back->format == c.snapshot.format);
     EXPECT_TRUE(back->stamp == c.snapshot.stamp);

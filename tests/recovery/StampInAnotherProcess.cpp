@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "RegularFile.h"
+#include "formats/FileName.h"
 #include "formats/PaneSnapshot.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   using namespace tavelin;
   formats::PaneSnapshot snapshot;
-  snapshot.file = QString::fromLocal8Bit(argv[1]);
+  snapshot.file = formats::nameFromNative(argv[1]);
   snapshot.hasFile = true;
   try {
     snapshot.stamp = platform::readRegularFile(snapshot.file, 1 << 20, QString()).stamp;
