@@ -23,6 +23,13 @@ qint64 nanoseconds(const struct timespec& time) {
   return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
+// Whether the change time lay well before the stamp was taken. A stamp read back from a snapshot
+// may hold any numbers, so the difference is taken where it cannot overflow.
+bool settledBefore(const FileStamp& stamp) {
+  return stamp.takenNs > stamp.changedNs &&
+         quint64(stamp.takenNs) - quint64(stamp.changedNs) > quint64(kSettledNs);
+}
+
 }  // namespace
 
 FileStamp stampOf(const struct stat& status, QByteArrayView content) {
@@ -43,8 +50,7 @@ bool changedSince(const QString& path, const FileStamp& stamp) {
   if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   if (qint64(status.st_size) != stamp.size) return true;
   if (stamp.changedNs != 0 && nanoseconds(status.st_ctim) == stamp.changedNs &&
-      nanoseconds(status.st_mtim) == stamp.modifiedNs &&
-      stamp.takenNs - stamp.changedNs > kSettledNs)
+      nanoseconds(status.st_mtim) == stamp.modifiedNs && settledBefore(stamp))
     return false;
   const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return false;
