@@ -275,7 +275,7 @@ bool frmM::mayOverwrite(Pane& pane) {
   if (!pane.box.fileChangedOnDisk(pane.file)) return true;
   return services_.messageBox.askYesNo(
              u"“%1”在读入或上次保存之后已被其他程序修改。\n\n要用这里的内容覆盖它吗？"
-             u"选“否”保留其他程序的修改，不保存。"_s.arg(pane.file),
+             u"选“否”保留其他程序的修改，不保存。"_s.arg(formats::shownName(pane.file)),
              u"提示"_s) == platform::MessageBox::Yes;
 }
 
