@@ -1,7 +1,6 @@
 #include "CommandLine.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "formats/FileName.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,14 +24,19 @@ bool CommandLine::asksOnlyForInformation(const QStringList& arguments) {
   return line.parser_.isSet(u"help"_s) || line.parser_.isSet(u"version"_s);
 }
 
-void CommandLine::process(const QCoreApplication& app) { parser_.process(app); }
+QStringList CommandLine::argumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << formats::nameFromNative(argv[i]);
+  return arguments;
+}
+
+void CommandLine::process(const QStringList& arguments) { parser_.process(arguments); }
 
 bool CommandLine::parse(const QStringList& arguments) { return parser_.parse(arguments); }
 
 QStringList CommandLine::files() const {
   QStringList files;
-  for (const QString& file : parser_.positionalArguments())
-    files << QFileInfo(file).absoluteFilePath();
+  for (const QString& file : parser_.positionalArguments()) files << formats::absoluteName(file);
   return files;
 }
 

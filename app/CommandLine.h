@@ -3,8 +3,6 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
-class QCoreApplication;
-
 namespace tavelin::app {
 
 // The program's command line: --help, --version and the files to open. Describe it once a
@@ -17,9 +15,13 @@ class CommandLine {
   // so they work where there is no display.
   static bool asksOnlyForInformation(const QStringList& arguments);
 
-  // Reads the application's arguments. Help, the version and a wrong option are answered here and
-  // end the program, as QCommandLineParser::process does.
-  void process(const QCoreApplication& app);
+  // The program's arguments as text that keeps every byte of them: a file's name need not be
+  // UTF-8, and the toolkit's own list of arguments puts U+FFFD in place of what is not.
+  static QStringList argumentsOf(int argc, char** argv);
+
+  // Reads the arguments (the program's name first). Help, the version and a wrong option are
+  // answered here and end the program, as QCommandLineParser::process does.
+  void process(const QStringList& arguments);
   // Reads the given arguments (the program's name first); false for a wrong option.
   bool parse(const QStringList& arguments);
 

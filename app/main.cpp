@@ -10,18 +10,12 @@
 
 namespace {
 
-QStringList argumentsOf(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
-
 // --help and --version need neither a window nor a display.
-int answerWithoutWindow(int argc, char* argv[]) {
+int answerWithoutWindow(int argc, char* argv[], const QStringList& arguments) {
   QCoreApplication app(argc, argv);
   tavelin::platform::installQtTranslations(app);
   tavelin::app::CommandLine line;
-  line.process(app);  // prints the answer and ends the program
+  line.process(arguments);  // prints the answer and ends the program
   return 0;
 }
 
@@ -34,15 +28,16 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tavelin"));
   QApplication::setOrganizationName(QStringLiteral("Tavelin"));
   QApplication::setApplicationVersion(QStringLiteral(TAVELIN_VERSION));
-  if (tavelin::app::CommandLine::asksOnlyForInformation(argumentsOf(argc, argv)))
-    return answerWithoutWindow(argc, argv);
+  const QStringList arguments = tavelin::app::CommandLine::argumentsOf(argc, argv);
+  if (tavelin::app::CommandLine::asksOnlyForInformation(arguments))
+    return answerWithoutWindow(argc, argv, arguments);
 
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   tavelin::platform::registerPreviewScheme();
   QApplication app(argc, argv);
   tavelin::platform::installQtTranslations(app);
   tavelin::app::CommandLine line;
-  line.process(app);
+  line.process(arguments);
 
   tavelin::platform::QtServices services;
   tavelin::editor::frmM form(services.services());

@@ -16,9 +16,10 @@ namespace tavelin::editor {
 
 // Keeps the panes' unsaved text safe from a crash, a kill or a power loss: a snapshot of every
 // pane with unsaved text shortly after typing stops, gone once the pane is saved and all gone at
-// a normal exit; at start, the offer to bring back what a program that did not end normally left
-// behind. Reading a pane's text is all a snapshot costs the UI thread; the store encodes and
-// writes it in the background.
+// a normal exit; while any pane holds unsaved text, the files of the others too, so that a
+// restore brings back every pane's binding; at start, the offer to bring back what a program that
+// did not end normally left behind. Reading a pane's text is all a snapshot costs the UI thread;
+// the store encodes and writes it in the background.
 class PaneRecovery {
  public:
   // What recovery sees of one pane: its text and format, its binding and its unsaved mark.
@@ -32,6 +33,9 @@ class PaneRecovery {
     // Called once the text and binding are back: the dirty flag, the unsaved caption and, where
     // the window shows a pane's file, its name.
     std::function<void()> restored;
+    // Opens the file into the pane, as it is on disk now, and leaves the pane clean: how a pane
+    // that held its file unchanged comes back. May raise PlatformFailure.
+    std::function<void(const QString& file)> reopen;
   };
 
   // How long typing must have stopped before a snapshot is taken, and how long unbroken typing
@@ -62,9 +66,12 @@ class PaneRecovery {
     quint64 changes = 0;            // changes of the pane's text so far
     quint64 keptChanges = 0;        // ... when its snapshot was taken
     bool kept = false;              // a snapshot is stored or on its way
-    formats::PaneSnapshot binding;  // the snapshot's file and format; its text is not held
+    formats::PaneSnapshot binding;  // the snapshot's file, format and flag; its text is not held
   };
   bool outdated(std::size_t pane) const;
+  bool anyUnsaved() const;
+  void keepBinding(std::size_t pane);
+  void followSavedPane(std::size_t pane);
   void schedule(bool restart);
   void restore(const platform::SnapshotStore::LeftBehind& left);
   QString question(const platform::SnapshotStore::LeftBehind& left) const;

@@ -11,6 +11,7 @@
 #include "PanesPreview.h"
 #include "PlatformFailure.h"
 #include "PrivateFile.h"
+#include "formats/FileName.h"
 #include "frmMDescription.h"
 #include "layout/LayoutEngine.h"
 
@@ -69,7 +70,8 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
   for (const char* key : {"html", "css", "js"}) {
     Pane& pane = *panes_[recovered.size()];
     recovered.push_back({QString::fromLatin1(key), pane.cleanCaption, pane.box, pane.file,
-                         pane.hasFile, pane.dirty, [this, &pane] { restored(pane); }});
+                         pane.hasFile, pane.dirty, [this, &pane] { restored(pane); },
+                         [this, &pane](const QString& file) { reopen(pane, file); }});
   }
   for (auto& pane : panes_)
     pane->box.keepBindingWithText(
@@ -154,6 +156,15 @@ void frmM::restored(Pane& pane) {
   if (&pane == panes_[0].get() && pane.hasFile == vbTrue) window_->form().setCaption(pane.file);
 }
 
+void frmM::reopen(Pane& pane, const QString& path) {
+  const QString caption = window_->form().caption();
+  openInto(pane, path);
+  pane.dirty = vbFalse;
+  pane.label.setCaption(pane.cleanCaption);
+  // The caption names the HTML pane's file, as after a restore of unsaved text.
+  if (&pane != panes_[0].get()) window_->form().setCaption(caption);
+}
+
 void frmM::rebound(Pane& pane, const platform::RichTextPane::FileBinding& binding) {
   pane.file = binding.hasFile ? binding.file : QString();
   pane.hasFile = binding.hasFile ? vbTrue : vbFalse;
@@ -216,7 +227,7 @@ void frmM::openInto(Pane& pane, const QString& path) {
   if (loaded.unreadableBytes > 0)
     services_.messageBox.inform(
         u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（\uFFFD）。保存时这些位置将写入 "
-        u"U+FFFD。"_s.arg(path)
+        u"U+FFFD。"_s.arg(formats::shownName(path))
             .arg(loaded.unreadableBytes)
             .arg(QString::fromLatin1(pane.box.fileFormat().encoding)),
         u"提示"_s);
@@ -264,7 +275,7 @@ bool frmM::mayOverwrite(Pane& pane) {
   if (!pane.box.fileChangedOnDisk(pane.file)) return true;
   return services_.messageBox.askYesNo(
              u"“%1”在读入或上次保存之后已被其他程序修改。\n\n要用这里的内容覆盖它吗？"
-             u"选“否”保留其他程序的修改，不保存。"_s.arg(pane.file),
+             u"选“否”保留其他程序的修改，不保存。"_s.arg(formats::shownName(pane.file)),
              u"提示"_s) == platform::MessageBox::Yes;
 }
 

@@ -110,6 +110,8 @@ class frmM {
   void markChanged(Pane& pane);
   // Recovery put the pane's unsaved text and binding back.
   void restored(Pane& pane);
+  // Recovery opens the file a clean pane held, as it is now, and leaves the pane clean.
+  void reopen(Pane& pane, const QString& path);
   // Undo or Redo of an Open or New took the pane's text back to a side with another binding.
   void rebound(Pane& pane, const platform::RichTextPane::FileBinding& binding);
   void switchTo(Pane& pane);

@@ -21,6 +21,9 @@ struct PaneSnapshot {
   // So that Save still asks before it overwrites what another program wrote to the file while
   // this program was down. None for a pane without a file, and in snapshots of earlier versions.
   std::optional<FileStamp> stamp;
+  // False for a pane that holds its file as it is on disk: the snapshot keeps only the binding,
+  // so that a restore opens the file into that pane again, and has no text.
+  bool unsaved = true;
 
   friend bool operator==(const PaneSnapshot&, const PaneSnapshot&) = default;
 

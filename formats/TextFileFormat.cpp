@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +11,8 @@ namespace tavelin::formats {
 namespace {
 
 constexpr const char* kLineEnds[] = {"LF", "CRLF", "CR"};
+constexpr double kMostLines =
+    9007199254740992.0;  // 2^53, the first integer after which doubles skip some
 
 QString nameOf(TextFileFormat::LineEnd end) { return QString::fromLatin1(kLineEnds[int(end)]); }
 
@@ -55,8 +58,10 @@ std::optional<TextFileFormat> TextFileFormat::fromBytes(QByteArrayView bytes) {
     const QJsonArray pair = value.toArray();
     const double line = pair.at(0).toDouble(-1);
     const auto end = lineEndNamed(pair.at(1).toString());
-    if (pair.size() != 2 || line <= double(previous) || line != double(qsizetype(line)) || !end ||
-        *end == format.lineEnd)
+    // The range is checked before the conversion: a number beyond what the type holds has no
+    // conversion at all. No text has as many lines as a double counts exactly.
+    if (pair.size() != 2 || !(line > double(previous) && line < kMostLines) ||
+        line != std::floor(line) || !end || *end == format.lineEnd)
       return std::nullopt;
     previous = qsizetype(line);
     format.otherLineEnds.append({previous, *end});

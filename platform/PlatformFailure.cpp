@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "formats/FileName.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tavelin::platform {
@@ -16,7 +18,7 @@ PlatformFailure::PlatformFailure(QString operation, QString file, QString reason
 QString PlatformFailure::describe() const {
   const QString reason = readableReason(reason_);
   if (file_.isEmpty()) return u"无法"_s + operation_ + u"："_s + reason;
-  return u"无法"_s + operation_ + u"\u201C"_s + file_ + u"\u201D："_s + reason;
+  return u"无法"_s + operation_ + u"\u201C"_s + formats::shownName(file_) + u"\u201D："_s + reason;
 }
 
 QString readableReason(const QString& reason) {

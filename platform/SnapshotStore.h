@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +22,9 @@ class SnapshotStore {
   struct LeftBehind {
     std::map<QString, formats::PaneSnapshot> panes;  // by pane key
     QDateTime taken;                                 // when the newest of them was written
+    // Snapshots there that cannot be read (damaged, or not written by this program), by path:
+    // not offered, and not removed either, as they are not ours to throw away.
+    QStringList unreadable;
     bool empty() const { return panes.empty(); }
   };
 

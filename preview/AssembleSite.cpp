@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "PreviewSite.h"
+#include "formats/FileName.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +24,12 @@ bool isStylesheetLink(const HtmlTag& tag) {
 
 }  // namespace
 
-std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const PaneFiles& files,
+std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const PaneFiles& named,
                                                 const QString& previewFile, const QString& host) {
+  // The panes' files are served from their text, never read, so their names need only match the
+  // addresses the engine asks for, which carry U+FFFD for bytes of a name that are not UTF-8.
+  const PaneFiles files{formats::shownName(named.html), formats::shownName(named.css),
+                        formats::shownName(named.js)};
   const QString pagePath = cleanAbsolute(files.html.isEmpty() ? previewFile : files.html);
   auto site = std::make_shared<PreviewSite>(QFileInfo(pagePath).absolutePath(), host);
   const std::vector<HtmlTag> tags = scanTags(panes.html);

@@ -77,8 +77,8 @@ void snapshotOnUiThread(benchmark::State& state) {
   QString file;
   Boolean hasFile = vbFalse, dirty = vbFalse;
   std::vector<PaneRecovery::Pane> panes;
-  panes.push_back(
-      {u"html"_s, u"HTML代码编辑区"_s, pane, file, hasFile, dirty, [&] { dirty = vbTrue; }});
+  panes.push_back({u"html"_s, u"HTML代码编辑区"_s, pane, file, hasFile, dirty,
+                   [&] { dirty = vbTrue; }, [](const QString&) {}});
   PaneRecovery recovery(&store, messageBox, std::move(panes));
   pane.onChange([&] {
     dirty = vbTrue;

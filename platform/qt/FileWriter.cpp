@@ -5,16 +5,14 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <limits>
 #include <memory>
 
 #include "PlatformFailure.h"
 #include "RegularFile.h"
+#include "formats/FileName.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +21,63 @@ namespace {
 
 constexpr mode_t kModeBits = 07777;
 
-QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
+// Longer file names than this are cut for the name of a file beside them, which must stay under
+// the file system's limit with its suffix.
+constexpr qsizetype kLongestStem = 200;
+
+QByteArray nativeName(const QString& path) { return formats::nativeName(path); }
+QByteArray folderOf(const QByteArray& name) { return name.left(qMax(name.lastIndexOf('/'), 1)); }
+QByteArray fileNameOf(const QByteArray& name) { return name.mid(name.lastIndexOf('/') + 1); }
+
+// A rename is only durable once the folder that lists it is on disk too.
+void syncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A file of our own made in a folder under a name no other file has (".<name>.tavelin-<random>"),
+// by bytes, whatever the folder's and the file's names hold; removed when it goes unless it was
+// renamed or kept.
+class NewFile {
+ public:
+  NewFile(const QByteArray& folder, const QByteArray& name, mode_t mode) {
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      path_ = folder + "/." + name.left(kLongestStem) + ".tavelin-" +
+              QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+      fd_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    error_ = fd_ < 0 ? errno : 0;
+  }
+  ~NewFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (error_ == 0 && !kept_) ::unlink(path_.constData());
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  int fd() const { return fd_; }
+  int error() const { return error_; }  // why it could not be made
+  QString name() const { return formats::nameFromNative(path_); }
+  void keep() { kept_ = true; }
+  // Closes the file and puts it in target's place in one step; the error, or 0.
+  int closeAndRename(const QByteArray& target) {
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) return errno;
+    if (::rename(path_.constData(), target.constData()) != 0) return errno;
+    kept_ = true;
+    return 0;
+  }
+
+ private:
+  QByteArray path_;
+  int fd_ = -1;
+  int error_ = 0;
+  bool kept_ = false;
+};
 
 // Writes every byte from offset on; returns 0, or the error that stopped it.
 int writeAll(int fd, QByteArrayView bytes, qint64 offset) {
@@ -58,7 +112,7 @@ void copyExtendedAttributes(const QByteArray& from, int toFd) {
 }
 
 bool folderTakesNewFiles(const QString& target) {
-  const QByteArray folder = nativeName(QFileInfo(target).absolutePath());
+  const QByteArray folder = folderOf(nativeName(target));
   return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
@@ -75,7 +129,11 @@ class Writer {
       return stamp();
     }
     if (QString reason = notRegularFileReason(old); !reason.isEmpty()) throw failure(reason);
-    // A file its owner made read-only is not written, whichever way the write would go.
+    // A file its owner made read-only is not written, whichever way the write would go. The mode
+    // bits are read as well as the access check, which passes for root whatever they say.
+    if ((old.st_mode & 0222) == 0)
+      throw failure(
+          u"文件是只读的（权限 %1），不能覆盖"_s.arg(old.st_mode & 07777, 4, 8, QChar(u'0')));
     if (::faccessat(AT_FDCWD, nativeName(target_).constData(), W_OK, AT_EACCESS) != 0)
       throw failure(qt_error_string(errno));
     const bool asItself = old.st_nlink > 1 || !folderTakesNewFiles(target_) || !replace(&old);
@@ -91,24 +149,17 @@ class Writer {
   // A new file in the old one's place, atomically. False, with nothing written, when the new file
   // cannot carry the old one's owner, group or mode.
   bool replace(const struct stat* old) {
-    QSaveFile file(target_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw failure(file.errorString());
-    if (old && !takeOver(file.handle(), *old)) {
-      file.cancelWriting();
-      return false;
-    }
-    // Unbuffered, and written until every byte is down: a buffered tail would only be written at
-    // commit, where a full disk goes unnoticed and a cut-off file replaces the old one.
-    for (qint64 written = 0; written < bytes_.size();) {
-      const qint64 n = file.write(bytes_.data() + written, bytes_.size() - written);
-      if (n <= 0) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw failure(reason);
-      }
-      written += n;
-    }
-    if (!file.commit()) throw failure(file.errorString());
+    const QByteArray target = nativeName(target_);
+    NewFile file(folderOf(target), fileNameOf(target), 0666);  // as any new file, less the umask
+    if (file.fd() < 0) throw failure(qt_error_string(file.error()));
+    if (old && !takeOver(file.fd(), *old)) return false;
+    // Every byte down and on disk before the new file takes the old one's place: a full disk or
+    // a cut-off write leaves the old file as it was.
+    int error = writeAll(file.fd(), bytes_, 0);
+    if (error == 0 && ::fsync(file.fd()) != 0) error = errno;
+    if (error == 0) error = file.closeAndRename(target);
+    if (error != 0) throw failure(qt_error_string(error));
+    syncFolder(folderOf(target));
     return true;
   }
 
@@ -132,7 +183,7 @@ class Writer {
   void writeOver(const struct stat& old) {
     const QByteArray before =
         readRegularFile(target_, std::numeric_limits<qint64>::max() / 2, u"保存"_s).bytes;
-    const std::unique_ptr<QTemporaryFile> safeCopy = safeCopyOf(before);
+    const std::unique_ptr<NewFile> safeCopy = safeCopyOf(before);
 
     const QByteArray name = nativeName(target_);
     const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -153,22 +204,23 @@ class Writer {
                           ::ftruncate(fd, off_t(before.size())) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     if (restored) throw failure(qt_error_string(error));
-    safeCopy->setAutoRemove(false);
-    throw failure(qt_error_string(error) + u"；原来的内容保存在 "_s + safeCopy->fileName());
+    safeCopy->keep();
+    throw failure(qt_error_string(error) + u"；原来的内容保存在 "_s +
+                  formats::shownName(safeCopy->name()));
   }
 
   // The old content, whole on disk before the first byte of the file changes: if the machine
   // stops halfway through the write, it is still there. Beside the file when its folder lets us,
   // else in the temporary folder; readable by this user alone, and gone once the write is done.
-  std::unique_ptr<QTemporaryFile> safeCopyOf(const QByteArray& before) {
-    const QFileInfo info(target_);
-    const QString folder = folderTakesNewFiles(target_) ? info.absolutePath() : QDir::tempPath();
-    auto copy =
-        std::make_unique<QTemporaryFile>(folder + u"/."_s + info.fileName() + u".tavelin-XXXXXX"_s);
-    if (!copy->open()) throw failure(copy->errorString());
-    const int error = writeAll(copy->handle(), before, 0);
+  std::unique_ptr<NewFile> safeCopyOf(const QByteArray& before) {
+    const QByteArray target = nativeName(target_);
+    const QByteArray folder =
+        folderTakesNewFiles(target_) ? folderOf(target) : nativeName(QDir::tempPath());
+    auto copy = std::make_unique<NewFile>(folder, fileNameOf(target), 0600);
+    if (copy->fd() < 0) throw failure(qt_error_string(copy->error()));
+    const int error = writeAll(copy->fd(), before, 0);
     if (error != 0) throw failure(qt_error_string(error));
-    if (::fsync(copy->handle()) != 0) throw failure(qt_error_string(errno));
+    if (::fsync(copy->fd()) != 0) throw failure(qt_error_string(errno));
     return copy;
   }
 

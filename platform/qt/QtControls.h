@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Controls.h"
+#include "formats/FileName.h"
 
 namespace tavelin::platform {
 
@@ -124,14 +125,21 @@ class MainForm : public QMainWindow, public FormWindow {
   Q_OBJECT
  public:
   using QMainWindow::QMainWindow;
-  QString caption() const override { return windowTitle(); }
-  void setCaption(const QString& caption) override { setWindowTitle(caption); }
+  QString caption() const override { return caption_.isNull() ? windowTitle() : caption_; }
+  // A file's name in the caption keeps its bytes; the title shows what is not text as U+FFFD.
+  void setCaption(const QString& caption) override {
+    caption_ = caption;
+    setWindowTitle(formats::shownName(caption));
+  }
   void unload() override { close(); }
 
   std::function<void(std::int16_t& cancel, int unloadMode)> queryUnload;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QString caption_;  // null until set: the title the window was built with
 };
 
 }  // namespace tavelin::platform

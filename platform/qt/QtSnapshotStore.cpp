@@ -217,6 +217,7 @@ SnapshotStore::LeftBehind QtSnapshotStore::claimLeftBehind() {
     QStringList unreadable;
   };
   std::optional<Candidate> newest;
+  QStringList damaged;  // in every folder left behind, whichever is claimed
   const QString& operation = kReading;
   if (!QFileInfo::exists(root_)) return {};
   ensurePrivateFolder(root_, operation);
@@ -235,8 +236,8 @@ SnapshotStore::LeftBehind QtSnapshotStore::claimLeftBehind() {
       if (in.open(QIODevice::ReadOnly)) snapshot = formats::PaneSnapshot::fromBytes(in.readAll());
       if (!snapshot) {
         // Never removed: what cannot be read cannot be offered, and is not ours to throw away.
-        qWarning("unreadable snapshot kept in place: %s", qPrintable(file.absoluteFilePath()));
         unreadable << file.fileName();
+        damaged << file.absoluteFilePath();
         continue;
       }
       found.panes[file.completeBaseName()] = *snapshot;
@@ -254,10 +255,15 @@ SnapshotStore::LeftBehind QtSnapshotStore::claimLeftBehind() {
     if (!newest || found.taken > newest->found.taken)
       newest = Candidate{folder, std::move(lock), std::move(found), unreadable};
   }
-  if (!newest) return {};
+  if (!newest) {
+    LeftBehind none;
+    none.unreadable = damaged;
+    return none;
+  }
   claimedFolder_ = newest->folder;
   claimedLock_ = std::move(newest->lock);
   claimedUnreadable_ = newest->unreadable;
+  newest->found.unreadable = damaged;
   return std::move(newest->found);
 }
 

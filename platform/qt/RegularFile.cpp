@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "PlatformFailure.h"
+#include "formats/FileName.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +39,7 @@ QString notRegularFileReason(const struct stat& status) {
 
 FileContent readRegularFile(const QString& path, qint64 limit, const QString& operation) {
   auto fail = [&](const QString& reason) { return PlatformFailure(operation, path, reason); };
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = formats::nativeName(path);
   struct stat status {};
   if (::stat(name.constData(), &status) != 0) throw fail(qt_error_string(errno));
   if (QString reason = notRegularFileReason(status); !reason.isEmpty()) throw fail(reason);

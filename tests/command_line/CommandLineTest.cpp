@@ -1,13 +1,19 @@
 // Files named on the command line open into the panes of their types, each bound to its file as
 // Open binds it; a file that cannot be opened is reported and the window is there all the same.
 // --help and --version are answered without a window.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QTextEdit>
+#include <algorithm>
 #include <cerrno>
 
 #include "CommandLine.h"
 #include "EditorFixture.h"
 #include "PaneForFile.h"
+#include "formats/FileName.h"
 #include "recovery/RecoveryTestSupport.h"
 
 namespace tavelin::testing {
@@ -50,6 +56,20 @@ TEST(CommandLine, ReadsTheFilesAsAbsolutePathsAndTellsInformationRequestsApart) 
       EXPECT_EQ(line.files(), c.files);
     }
   }
+}
+
+// A name is bytes: one that is not UTF-8 comes through as the very same bytes.
+TEST(CommandLine, KeepsEveryByteOfAFilesName) {
+  QByteArray program = "tavelin", odd = "bad\xff\xfe.html", relative = "sub/\xe9t\xe9.css";
+  char* argv[] = {program.data(), odd.data(), relative.data()};
+  app::CommandLine line;
+  ASSERT_TRUE(line.parse(app::CommandLine::argumentsOf(3, argv)));
+  const QStringList files = line.files();
+  ASSERT_EQ(files.size(), 2);
+  const QByteArray here = formats::nativeName(QDir::currentPath());
+  EXPECT_EQ(formats::nativeName(files[0]), here + "/bad\xff\xfe.html");
+  EXPECT_EQ(formats::nativeName(files[1]), here + "/sub/\xe9t\xe9.css");
+  EXPECT_EQ(formats::shownName(files[0]), QDir::currentPath() + u"/bad\uFFFD\uFFFD.html"_s);
 }
 
 TEST(PaneForFile, ChoosesThePaneByExtensionWhateverItsCase) {
@@ -117,6 +137,59 @@ TEST_F(FilesAtStart, OpenIntoThePanesOfTheirTypesBoundAndClean) {
   doubleClick(widget("Label4"));
   EXPECT_EQ(readFile(path(u"style.css"_s)), u"/*改*/p{color:red}"_s);
   EXPECT_TRUE(dialog.shown().empty());
+}
+
+// Files whose names are not UTF-8 open, save and show: the same bytes all the way, a stand-in for
+// what is not text in the caption.
+TEST_F(FilesAtStart, NamesThatAreNotTextOpenSaveAndShow) {
+  const QByteArray folder = formats::nativeName(dir.path());
+  const QByteArray page = folder + "/bad\xff\xfe.html", style = folder + "/\xe9t\xe9.css";
+  auto writeBytes = [](const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+  };
+  auto bytesIn = [](const QByteArray& name) {
+    QByteArray bytes(4096, Qt::Uninitialized);
+    const int fd = ::open(name.constData(), O_RDONLY);
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, bytes.data(), size_t(bytes.size()));
+    if (fd >= 0) ::close(fd);
+    return n < 0 ? QByteArray("<missing>") : bytes.left(n);
+  };
+  auto namesInFolder = [&folder] {
+    QList<QByteArray> names;
+    DIR* listing = ::opendir(folder.constData());
+    while (const dirent* entry = listing ? ::readdir(listing) : nullptr)
+      if (entry->d_name[0] != '.') names << QByteArray(entry->d_name);
+    if (listing) ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  writeBytes(page, "<p>页面</p>");
+  writeBytes(style, "p{}");
+  const QString pageName = formats::nameFromNative(page);
+  filesAtStart << formats::nameFromNative(style) << pageName;
+  EditorFixture::SetUp();
+
+  EXPECT_TRUE(messageBox.failures.empty());
+  messageBox.failures.clear();
+  EXPECT_EQ(state(0), (PaneState{u"<p>页面</p>"_s, pageName, editor::vbTrue, editor::vbFalse,
+                                 u"HTML代码编辑区"_s}));
+  EXPECT_EQ(state(1).text, u"p{}"_s);
+  EXPECT_EQ(mainWindow().windowTitle(), dir.path() + u"/bad\uFFFD\uFFFD.html"_s);
+
+  type(widget("RichTextBox1"), u"<!-- 改 -->"_s);
+  doubleClick(widget("Label1"));
+  type(widget("RichTextBox2"), u"/**/"_s);
+  doubleClick(widget("Label4"));
+  EXPECT_TRUE(messageBox.failures.empty());
+  EXPECT_TRUE(messageBox.questions.empty()) << "what Save wrote is what the pane knows";
+  EXPECT_TRUE(dialog.shown().empty());
+  EXPECT_EQ(bytesIn(page), u"<!-- 改 --><p>页面</p>"_s.toUtf8());
+  EXPECT_EQ(bytesIn(style), "/**/p{}");
+  EXPECT_EQ(namesInFolder(), (QList<QByteArray>{"bad\xff\xfe.html", "\xe9t\xe9.css"}))
+      << "no file under another name";
 }
 
 TEST_F(FilesAtStart, AFileThatCannotBeOpenedIsReportedAndTheOthersStillOpen) {

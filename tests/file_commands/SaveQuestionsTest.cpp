@@ -47,6 +47,14 @@ void rewriteSameSize(const QString& file) {
   bytes[0] = 'X';
   FileCommands::writeFile(file, bytes);
 }
+// The same size and, put back afterwards, the same modification time: only the content tells.
+void rewriteSameSizeAndTime(const QString& file) {
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+  rewriteSameSize(file);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+}
 void touch(const QString& file) { setModified(file, ::time(nullptr) + 60); }
 void remove(const QString& file) { ASSERT_TRUE(QFile::remove(file)); }
 
@@ -55,6 +63,8 @@ const DiskChange kDiskChanges[] = {
     {"rewritten_keep_theirs_on_no", false, rewrite, MessageBox::No, false},
     {"rewritten_since_open_keep_theirs_on_no", true, rewrite, MessageBox::No, false},
     {"same_size_new_content_is_told_by_its_content", false, rewriteSameSize, MessageBox::No, false},
+    {"same_size_and_time_put_back_is_told_by_its_content", true, rewriteSameSizeAndTime,
+     MessageBox::No, false},
     {"touched_only_asks_nothing", true, touch, std::nullopt, true},
     {"deleted_asks_nothing_and_writes_it_anew", false, remove, std::nullopt, true},
     {"unchanged_asks_nothing", true, [](const QString&) {}, std::nullopt, true},

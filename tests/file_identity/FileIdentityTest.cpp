@@ -192,6 +192,33 @@ TEST_F(FileIdentity, AnotherUsersFileIsWrittenInPlaceOrRefused) {
   }
 }
 
+// A file nobody may write is refused, and said to be read-only, by any user: root too, whom the
+// system would let write it. A write bit for anyone makes it writable for root.
+TEST_F(FileIdentity, AReadOnlyFileIsRefusedWhoeverSaves) {
+  struct Case {
+    mode_t mode;
+    bool written;
+  };
+  const Case cases[] = {{0444, false}, {0400, false}, {0555, false}, {0644, true}, {0664, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
+    const QString page = path(u"page.html"_s);
+    QFile::remove(page);
+    write(page, "<p>the owner's</p>");
+    ASSERT_EQ(::chmod(QFile::encodeName(page).constData(), c.mode), 0);
+    pane.setText(u"<p>ours</p>"_s);
+    try {
+      pane.saveFile(page, RichTextPane::PlainText);
+      EXPECT_TRUE(c.written) << "a read-only file was written";
+    } catch (const PlatformFailure& failure) {
+      EXPECT_FALSE(c.written) << failure.describe().toStdString();
+      EXPECT_TRUE(failure.reason().contains(u"只读"_s)) << failure.reason().toStdString();
+    }
+    EXPECT_EQ(read(page), c.written ? "<p>ours</p>" : "<p>the owner's</p>");
+    EXPECT_EQ(statOf(page).st_mode & 07777, c.mode);
+  }
+}
+
 TEST_F(FileIdentity, SaveReplacesNothingButARegularFile) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe.html"_s)).constData(), 0600), 0);
   struct Case {

@@ -103,6 +103,18 @@ TEST_F(Site, MessagesLeadBackToThePanes) {
   EXPECT_EQ(site->origin(url("https://example.org/x.js"), 2), (SourceLine{Source::None, 2}));
 }
 
+// A page whose file's name is not UTF-8 (its bytes kept as lone surrogates) is served at the
+// address the engine asks for, which carries U+FFFD where those bytes were; the files beside it
+// are served all the same.
+TEST_F(Site, APageWhoseNameIsNotTextIsServedAtItsAddress) {
+  const QString page = path(u"site/bad"_s) + QChar(0xDCFF) + QChar(0xDCFE) + u".html"_s;
+  const auto odd = assembleSite({u"<p>x</p>"_s, {}, {}}, {page, {}, {}}, path(u"cache/test.html"_s),
+                                u"preview"_s);
+  const QUrl asked = QUrl::fromEncoded(odd->pageUrl().toEncoded());
+  EXPECT_EQ(odd->resolve(asked).kind, Answer::Document) << asked.toString().toStdString();
+  EXPECT_EQ(odd->resolve(url("tavelin://preview/style.css")).kind, Answer::File);
+}
+
 TEST_F(Site, AnUntitledPageLivesInThePreviewFilesFolder) {
   const auto untitled =
       assembleSite({u"<p>x</p>"_s, {}, {}}, {}, path(u"cache/test.html"_s), u"preview"_s);

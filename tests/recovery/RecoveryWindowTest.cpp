@@ -2,6 +2,7 @@
 // stops, a saved pane's snapshot goes, a normal exit leaves nothing; at start, what a program that
 // did not end normally left behind comes back into its panes, or goes when the user declines.
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include "RecoveryTestSupport.h"
 #include "RegularFile.h"
@@ -48,7 +49,9 @@ TEST_F(RecoveryTest, typedTextIsKeptOnceTypingStops) {
   EXPECT_FALSE(QFileInfo::exists(kept("js")));
 }
 
-TEST_F(RecoveryTest, aSavedPaneLosesItsSnapshotAndTheOthersKeepTheirs) {
+// While another pane's text is unsaved, a saved pane's snapshot keeps its file alone, so that a
+// restore binds every pane; once no text is unsaved, nothing is kept.
+TEST_F(RecoveryTest, aSavedPaneKeepsOnlyItsFileWhileAnotherIsUnsaved) {
   typeAtEnd(kHtml, u"<p>page</p>"_s);
   typeAtEnd(kJs, u"let x;"_s);
   ASSERT_TRUE(waitDone(done, 2));
@@ -58,7 +61,12 @@ TEST_F(RecoveryTest, aSavedPaneLosesItsSnapshotAndTheOthersKeepTheirs) {
   chooseMenu("mnuFileSave");
   ASSERT_EQ(readFile(path(u"page.html"_s)), u"<p>page</p>"_s);
   ASSERT_TRUE(waitDone(done, 3));
-  EXPECT_FALSE(QFileInfo::exists(kept("html")));
+  const auto savedHtml = snapshotIn(kept("html"));
+  ASSERT_TRUE(savedHtml.has_value());
+  EXPECT_FALSE(savedHtml->unsaved);
+  EXPECT_EQ(savedHtml->text, QString()) << "saved text is in its file, not kept";
+  EXPECT_EQ(savedHtml->file, path(u"page.html"_s));
+  EXPECT_TRUE(savedHtml->hasFile);
   const auto js = snapshotIn(kept("js"));
   ASSERT_TRUE(js.has_value());
   EXPECT_EQ(js->text, u"let x;"_s);
@@ -79,6 +87,14 @@ TEST_F(RecoveryTest, aSavedPaneLosesItsSnapshotAndTheOthersKeepTheirs) {
   EXPECT_EQ(html->stamp->size, saved.size);
   EXPECT_EQ(html->stamp->modifiedNs, saved.modifiedNs);
   EXPECT_EQ(html->stamp->contentHash, saved.contentHash);
+
+  chooseMenu("mnuFileSave");
+  dialog.answerFile(path(u"app.js"_s));
+  doubleClickLabel(kJs);
+  ASSERT_EQ(readFile(path(u"app.js"_s)), u"let x;"_s);
+  ASSERT_TRUE(waitDone(done, 7));  // the page's file kept, then both snapshots gone
+  EXPECT_FALSE(QFileInfo::exists(kept("html")));
+  EXPECT_FALSE(QFileInfo::exists(kept("js")));
 }
 
 TEST_F(RecoveryTest, aNormalExitLeavesNothingBehind) {
@@ -145,7 +161,8 @@ TEST_F(SnapshotsUnderAFile, theFailureNamesWhatCouldNotBeDoneAndWhyInChinese) {
 }
 
 // The window as it starts after a program that did not end normally left an HTML pane bound to
-// a GB18030 file with CRLF lines and an untitled CSS pane behind.
+// a GB18030 file with CRLF lines and an untitled CSS pane behind, and a JS pane that held its
+// file unchanged.
 class RecoveryAtStart : public RecoveryTest {
  protected:
   explicit RecoveryAtStart(MessageBox::Answer answer) : answer_(answer) {}
@@ -158,13 +175,17 @@ class RecoveryAtStart : public RecoveryTest {
     html.format.encoding = "GB18030";
     html.format.lineEnd = formats::TextFileFormat::LineEnd::CRLF;
     css.text = u"p { color: red }"_s;
-    leaveBehind(root(), {{u"html"_s, html}, {u"css"_s, css}});
+    writeFile(path(u"app.js"_s), "let x = 1;\n");
+    js.file = path(u"app.js"_s);
+    js.hasFile = true;
+    js.unsaved = false;
+    leaveBehind(root(), {{u"html"_s, html}, {u"css"_s, css}, {u"js"_s, js}});
     leftFolder = root() + u'/' + QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)[0];
     messageBox.answer(answer_);
     RecoveryTest::SetUp();
   }
 
-  PaneSnapshot html, css;
+  PaneSnapshot html, css, js;  // the JS pane held its file unchanged
   QString leftFolder;
 
  private:
@@ -207,7 +228,9 @@ TEST_F(RestoredAtStart, eachPaneComesBackWithItsFileFormatAndUnsavedMark) {
   EXPECT_EQ(caption(kCss), u"CSS代码编辑区(未保存)"_s);
   EXPECT_TRUE(qtWindow().pane("RichTextBox2").fileFormat() == formats::TextFileFormat());
 
-  EXPECT_EQ(pane(kJs)->toPlainText(), QString());
+  EXPECT_EQ(pane(kJs)->toPlainText(), u"let x = 1;\n"_s) << "opened again from its file";
+  EXPECT_EQ(f.strJsFile, js.file);
+  EXPECT_EQ(f.blnJsHasFile, editor::vbTrue);
   EXPECT_EQ(f.blnJsDirty, editor::vbFalse);
   EXPECT_EQ(caption(kJs), u"JS代码编辑区"_s);
   EXPECT_EQ(readFile(path(u"page.html"_s)), u"<p>on disk</p>"_s) << "restoring writes no file";
@@ -215,23 +238,28 @@ TEST_F(RestoredAtStart, eachPaneComesBackWithItsFileFormatAndUnsavedMark) {
 }
 
 TEST_F(RestoredAtStart, theRestoredTextIsKeptAnewBeforeTheOldCopyGoes) {
-  ASSERT_TRUE(waitDone(done, 3));  // two panes kept, then the old folder removed
+  ASSERT_TRUE(waitDone(done, 4));  // three panes kept, then the old folder removed
   EXPECT_FALSE(QFileInfo::exists(leftFolder));
   const auto keptHtml = snapshotIn(kept("html"));
   const auto keptCss = snapshotIn(kept("css"));
-  ASSERT_TRUE(keptHtml && keptCss);
+  const auto keptJs = snapshotIn(kept("js"));
+  ASSERT_TRUE(keptHtml && keptCss && keptJs);
   EXPECT_TRUE(*keptHtml == html);
   EXPECT_TRUE(*keptCss == css);
+  EXPECT_TRUE(*keptJs == js);
 }
 
-TEST_F(RestoredAtStart, saveWritesTheRestoredPaneToItsOwnFileAndItsSnapshotGoes) {
-  ASSERT_TRUE(waitDone(done, 3));
+TEST_F(RestoredAtStart, saveWritesTheRestoredPaneToItsOwnFileAndItsTextGoes) {
+  ASSERT_TRUE(waitDone(done, 4));
   chooseMenu("mnuFileSave");
   EXPECT_TRUE(dialog.shown().empty()) << "bound to its file, Save asks for none";
   EXPECT_NE(readFile(path(u"page.html"_s)), u"<p>on disk</p>"_s);
   EXPECT_EQ(caption(kHtml), u"HTML代码编辑区"_s);
-  ASSERT_TRUE(waitDone(done, 4));
-  EXPECT_FALSE(QFileInfo::exists(kept("html")));
+  ASSERT_TRUE(waitDone(done, 5));
+  const auto keptHtml = snapshotIn(kept("html"));
+  ASSERT_TRUE(keptHtml.has_value());
+  EXPECT_FALSE(keptHtml->unsaved);
+  EXPECT_EQ(keptHtml->text, QString());
   EXPECT_TRUE(QFileInfo::exists(kept("css")));
 }
 
@@ -248,9 +276,20 @@ TEST_F(DeclinedAtStart, theTextIsDroppedAndThePanesStayEmpty) {
             QStringList());
 }
 
-// A page bound to its file was left behind with the file as the pane last saw it; while the
-// program was down, another program may have written the file. Save after the restore asks as it
-// would for a file opened in this run.
+// The stamp a program that is not this one took of the file: the program that was down.
+std::optional<platform::FileStamp> stampTakenByAnotherProcess(const QString& file) {
+  QProcess other;
+  other.start(QString::fromUtf8(STAMP_IN_ANOTHER_PROCESS), {file});
+  if (!other.waitForFinished(30000) || other.exitStatus() != QProcess::NormalExit ||
+      other.exitCode() != 0)
+    return std::nullopt;
+  const auto snapshot = PaneSnapshot::fromBytes(other.readAllStandardOutput());
+  return snapshot ? snapshot->stamp : std::nullopt;
+}
+
+// A page bound to its file was left behind with the file as the pane last saw it, stamped by the
+// program that was down; while it was down, another program may have written the file. Save after
+// the restore asks as it would for a file opened in this run.
 struct ChangedWhileDown {
   const char* name;
   bool changed;                                 // another program wrote the file meanwhile
@@ -275,7 +314,8 @@ class RestoredOverAFile : public RecoveryTest,
     html.text = u"<p>restored</p>"_s;
     html.file = path(u"page.html"_s);
     html.hasFile = true;
-    html.stamp = platform::readRegularFile(html.file, 1 << 20, QString()).stamp;
+    html.stamp = stampTakenByAnotherProcess(html.file);
+    ASSERT_TRUE(html.stamp.has_value());
     leaveBehind(root(), {{u"html"_s, html}});
     if (GetParam().changed) writeFile(path(u"page.html"_s), "<p>theirs, a longer page</p>");
     messageBox.answer(MessageBox::Yes);  // restore
@@ -333,6 +373,87 @@ TEST_P(CaptionAfterRestore, NamesTheHtmlPanesFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recovery, CaptionAfterRestore, ::testing::ValuesIn(kCaptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only the files of panes that were saved were left behind (a program killed between two
+// writes): nothing was unsaved, so nothing is asked, opened or kept.
+class OnlyFilesLeftBehind : public RecoveryTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid() && dataDir.isValid());
+    writeFile(path(u"app.js"_s), "let x;");
+    PaneSnapshot js;
+    js.file = path(u"app.js"_s);
+    js.hasFile = true;
+    js.unsaved = false;
+    leaveBehind(root(), {{u"js"_s, js}});
+    RecoveryTest::SetUp();
+  }
+};
+
+TEST_F(OnlyFilesLeftBehind, askNothingAndGo) {
+  EXPECT_TRUE(messageBox.questions.empty());
+  EXPECT_EQ(pane(kJs)->toPlainText(), QString());
+  EXPECT_EQ(form->blnJsHasFile, editor::vbFalse);
+  ASSERT_TRUE(waitDone(done));
+  EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+}
+
+// A snapshot left behind that cannot be read, here one whose format names a line no text has, is
+// neither offered nor removed, and the user is told where it lies; the others come back.
+struct DamagedCase {
+  const char* name;
+  bool withReadablePane;
+};
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+const DamagedCase kDamagedCases[] = {
+    {"beside_a_readable_pane", true},
+    {"alone", false},
+};
+
+class DamagedSnapshotAtStart : public RecoveryTest,
+                               public ::testing::WithParamInterface<DamagedCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid() && dataDir.isValid());
+    PaneSnapshot css{u"p {}"_s, {}, false, {}, {}};
+    css.format.lineEnd = formats::TextFileFormat::LineEnd::CRLF;
+    css.format.otherLineEnds = {{70000, formats::TextFileFormat::LineEnd::LF}};
+    std::map<QString, PaneSnapshot> panes{{u"css"_s, css}};
+    if (GetParam().withReadablePane)
+      panes[u"html"_s] = PaneSnapshot{u"<p>x</p>"_s, {}, false, {}, {}};
+    leaveBehind(root(), panes);
+    const QString folder =
+        root() + u'/' + QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).at(0);
+    damaged = folder + u"/css.snapshot"_s;
+    QByteArray bytes = bytesOf(damaged);
+    ASSERT_TRUE(bytes.contains("[70000,\"LF\"]"));
+    bytes.replace("[70000,\"LF\"]", "[1e300,\"LF\"]");  // as long: the field's length still holds
+    writeFile(damaged, bytes);
+    if (GetParam().withReadablePane) messageBox.answer(MessageBox::Yes);
+    RecoveryTest::SetUp();
+  }
+  QString damaged;
+};
+
+TEST_P(DamagedSnapshotAtStart, isNamedAndKeptAndTheRestComesBack) {
+  ASSERT_EQ(messageBox.failures.size(), 1u);
+  EXPECT_TRUE(messageBox.failures[0].text.startsWith(u"无法读取上次留下的未保存内容“"_s + damaged +
+                                                     u"”："_s))
+      << messageBox.failures[0].text.toStdString();
+  messageBox.failures.clear();
+  EXPECT_EQ(messageBox.questions.size(), GetParam().withReadablePane ? 1u : 0u);
+  EXPECT_EQ(pane(kHtml)->toPlainText(), GetParam().withReadablePane ? u"<p>x</p>"_s : QString());
+  EXPECT_EQ(pane(kCss)->toPlainText(), QString());
+  if (GetParam().withReadablePane) {
+    ASSERT_TRUE(waitDone(done, 2));  // kept anew, then the old copy gone
+  }
+  EXPECT_TRUE(QFileInfo::exists(damaged));
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, DamagedSnapshotAtStart, ::testing::ValuesIn(kDamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The data folder's recovery folder is a link: not the user's own folder, so nothing is read from

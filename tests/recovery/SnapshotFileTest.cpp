@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "QtPrinting.h"
+#include "formats/FileName.h"
 #include "formats/PaneSnapshot.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,8 @@ PaneSnapshot boundGbkPage() {
   s.hasFile = true;
   s.format.encoding = "GB18030";
   s.format.lineEnd = TextFileFormat::LineEnd::CRLF;
-  s.stamp = FileStamp{2048, 1765432100123456789, 1765432200987654321, 0xFEDCBA9876543210u};
+  s.stamp = FileStamp{2048, 1765432100123456789, 1765432200987654321, 0xFEDCBA9876543210u,
+                      1765432150000000001};
   return s;
 }
 
@@ -38,12 +40,19 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
   oddText.hasFile = true;
   oddText.format.bom = true;
   oddText.format.lineEnd = TextFileFormat::LineEnd::CR;
+  PaneSnapshot oddName = boundGbkPage();
+  oddName.file = tavelin::formats::nameFromNative("/tmp/bad\xff\xfe.html");
+  PaneSnapshot savedPane = boundGbkPage();
+  savedPane.text.clear();
+  savedPane.unsaved = false;
   PaneSnapshot extremeStamp = boundGbkPage();
   extremeStamp.stamp =
       FileStamp{0, -1, std::numeric_limits<qint64>::max(), std::numeric_limits<quint64>::max()};
   const Case cases[] = {
       {"nominal: a bound page in GB18030 with CRLF", boundGbkPage()},
       {"boundary: an untitled empty pane", untitledEmpty},
+      {"nominal: a saved pane's binding alone", savedPane},
+      {"boundary: a file whose name is not UTF-8", oddName},
       {"robustness: text and path that look like the file's own fields", oddText},
       {"boundary: an empty file stamped before 1970, with the largest time and hash", extremeStamp},
   };
@@ -52,11 +61,27 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
     const auto back = PaneSnapshot::fromBytes(c.snapshot.toBytes());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->text, c.snapshot.text);
-    EXPECT_EQ(back->file, c.snapshot.file);
+    EXPECT_EQ(tavelin::formats::nativeName(back->file),
+              tavelin::formats::nativeName(c.snapshot.file));
     EXPECT_EQ(back->hasFile, c.snapshot.hasFile);
     EXPECT_TRUE(back->format == c.snapshot.format);
     EXPECT_TRUE(back->stamp == c.snapshot.stamp);
+    EXPECT_EQ(back->unsaved, c.snapshot.unsaved);
   }
+}
+
+TEST(SnapshotFile, readsWhatTheVersionWithoutTheUnsavedFlagLeftBehind) {
+  // Every snapshot of that version held unsaved text; its stamps had no change time.
+  const QByteArray format = R"({"bom":false,"encoding":"UTF-8","lineEnd":"LF"})";
+  const QByteArray bytes =
+      "Tavelin pane snapshot 2\nfile 6\n/a.css\nhas-file 1\n1\nstamp 7\n3 4 5 6"
+      "\nformat " +
+      QByteArray::number(format.size()) + "\n" + format + "\ntext 4\np {}\n";
+  const auto back = PaneSnapshot::fromBytes(bytes);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_TRUE(back->unsaved);
+  EXPECT_EQ(back->text, u"p {}"_s);
+  EXPECT_TRUE(back->stamp == (FileStamp{3, 4, 5, 6, 0}));
 }
 
 TEST(SnapshotFile, readsWhatTheVersionWithoutStampsLeftBehind) {
@@ -101,9 +126,15 @@ TEST(SnapshotFile, refusesDamagedFiles) {
     return good.left(field) + "stamp " + QByteArray::number(value.size()) + '\n' + value +
            good.mid(valueEnd);
   };
-  ASSERT_EQ(withStamp("2048 1765432100123456789 1765432200987654321 18364758544493064720"), good);
+  ASSERT_EQ(withStamp("2048 1765432100123456789 1765432200987654321 18364758544493064720 "
+                      "1765432150000000001"),
+            good);
   QByteArray oldWithStamp = good;
-  oldWithStamp.replace("snapshot 2\n", "snapshot 1\n");
+  oldWithStamp.replace("snapshot 3\n", "snapshot 1\n");
+  QByteArray olderWithUnsaved = good;
+  olderWithUnsaved.replace("snapshot 3\n", "snapshot 2\n");
+  QByteArray badUnsaved = good;
+  badUnsaved.replace("unsaved 1\n1\n", "unsaved 1\nx\n");
   const struct {
     const char* name;
     QByteArray bytes;
@@ -115,8 +146,11 @@ TEST(SnapshotFile, refusesDamagedFiles) {
       {"robustness: a format its reader refuses", badFormat},
       {"robustness: a stamp with a number that is none", withStamp("2048 x 1 2")},
       {"robustness: a stamp of three numbers", withStamp("2048 1 2")},
+      {"robustness: a stamp of six numbers", withStamp("2048 1 2 3 4 5")},
       {"robustness: a stamp of a negative size", withStamp("-1 1 2 3")},
       {"robustness: a stamp under the heading of the version without stamps", oldWithStamp},
+      {"robustness: an unsaved flag under the heading of the version without it", olderWithUnsaved},
+      {"robustness: an unsaved flag that is neither 0 nor 1", badUnsaved},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

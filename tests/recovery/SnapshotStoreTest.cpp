@@ -171,6 +171,7 @@ TEST_F(SnapshotStoreTest, anUnreadableSnapshotStaysWhereItIs) {
   const auto left = store.claimLeftBehind();
   EXPECT_EQ(left.panes.size(), 1u);
   EXPECT_EQ(left.panes.count(u"html"_s), 1u);
+  EXPECT_EQ(left.unreadable, QStringList{folder + u"/css.snapshot"_s}) << "named, to be told";
   store.discardLeftBehind();
   ASSERT_TRUE(waitDone(done));
   EXPECT_EQ(entriesUnder(root()), (QStringList{QFileInfo(folder).fileName() + u"/"_s,
