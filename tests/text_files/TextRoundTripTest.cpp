@@ -188,8 +188,7 @@ TEST_P(TextRoundTrip, OpenThenSaveAsWritesTheSameBytesAndAnEditOnlyItsOwn) {
   const QTextBlock second = pane->document()->firstBlock().next();
   pane->setTextCursor(QTextCursor(second.isValid() ? second : pane->document()->firstBlock()));
   type(pane, u"X"_s);
-  EXPECT_EQ(saveAs(u"edited"_s).toHex(' '),
-            withCharacterOnSecondLine(original, u"X"_s).toHex(' '));
+  EXPECT_EQ(saveAs(u"edited"_s).toHex(' '), withCharacterOnSecondLine(original, u"X"_s).toHex(' '));
   EXPECT_TRUE(messageBox.questions.empty());
 }
 
