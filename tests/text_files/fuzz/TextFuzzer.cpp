@@ -34,6 +34,11 @@ void checkRoundTrip(QByteArrayView bytes, const char16_t* fileName) {
   ++g_inputs;
   if (format.changesFromLine > 0) {
     ++g_told;
+    // TAVELIN_FUZZ_SHOW_TOLD=1 shows each, to see which files cannot keep their bytes.
+    if (std::getenv("TAVELIN_FUZZ_SHOW_TOLD"))
+      std::fprintf(stderr, "told: %s from line %lld: %s\n", format.encoding.constData(),
+                   static_cast<long long>(format.changesFromLine),
+                   bytes.toByteArray().toHex(' ').left(300).constData());
     return;
   }
   const std::optional<QByteArray> written = tavelin::formats::encodeTextFile(decoded->text, format);
