@@ -224,12 +224,20 @@ void frmM::openInto(Pane& pane, const QString& path) {
   pane.file = loaded.richText ? QString() : path;
   pane.hasFile = loaded.richText ? vbFalse : vbTrue;
   window_->form().setCaption(path);
+  const formats::TextFileFormat format = pane.box.fileFormat();
   if (loaded.unreadableBytes > 0)
     services_.messageBox.inform(
-        u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（\uFFFD）。保存时这些位置将写入 "
-        u"U+FFFD。"_s.arg(formats::shownName(path))
+        u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（\uFFFD）。没有改动的行保存时"
+        u"原样写回；改动过的行里，这些位置将写入 U+FFFD。"_s.arg(formats::shownName(path))
             .arg(loaded.unreadableBytes)
-            .arg(QString::fromLatin1(pane.box.fileFormat().encoding)),
+            .arg(QString::fromLatin1(format.encoding)),
+        u"提示"_s);
+  if (format.changesFromLine > 0)
+    services_.messageBox.inform(
+        u"“%1”用 %2 读出后无法按原样写回：保存时从第 %3 行起写出的字节将与原文件不同。"
+        u"第一次保存之前会再问您。"_s
+            .arg(formats::shownName(path), QString::fromLatin1(format.encoding))
+            .arg(format.changesFromLine),
         u"提示"_s);
 }
 
@@ -251,7 +259,7 @@ void frmM::save(Pane& pane) {
     saveAs(pane);
     return;
   }
-  if (!mayOverwrite(pane) || !mayEncode(pane)) return;
+  if (!mayOverwrite(pane) || !mayEncode(pane) || !mayRewrite(pane)) return;
   pane.box.saveFile(pane.file, platform::RichTextPane::PlainText);
   pane.label.setCaption(pane.cleanCaption);
   pane.dirty = vbFalse;
@@ -262,7 +270,7 @@ void frmM::saveAs(Pane& pane) {
   dlgCommonDialog.Filter = text(pane.filter);
   dlgCommonDialog.ShowSave();
   const QString chosen = dlgCommonDialog.FileName;
-  if (chosen.isEmpty() || !mayEncode(pane)) return;
+  if (chosen.isEmpty() || !mayEncode(pane) || !mayRewrite(pane)) return;
   pane.box.saveFile(chosen, platform::RichTextPane::PlainText);
   pane.file = chosen;
   window_->form().setCaption(chosen);
@@ -292,8 +300,20 @@ bool frmM::mayEncode(Pane& pane) {
               .arg(unencodable->character, codePoint, QString::fromLatin1(format.encoding)),
           u"提示"_s) == platform::MessageBox::No)
     return false;
-  format.encoding = "UTF-8";
-  format.bom = false;
+  pane.box.setFileFormat(format.inEncoding("UTF-8", false));
+  return true;
+}
+
+bool frmM::mayRewrite(Pane& pane) {
+  formats::TextFileFormat format = pane.box.fileFormat();
+  if (format.changesFromLine == 0) return true;
+  if (services_.messageBox.askYesNo(
+          u"这个文件用 %1 无法按原样写回：从第 %2 行起，写出的字节将与原文件不同。\n\n仍要保存吗？"
+          u"选“否”不保存。"_s.arg(QString::fromLatin1(format.encoding))
+              .arg(format.changesFromLine),
+          u"提示"_s) == platform::MessageBox::No)
+    return false;
+  format.changesFromLine = 0;
   pane.box.setFileFormat(format);
   return true;
 }
@@ -444,10 +464,7 @@ void frmM::writePreview(const QString& preview) {
     formats::TextFileFormat format;
     ~FormatKept() { pane.setFileFormat(format); }
   } kept{RichTextBox1, RichTextBox1.fileFormat()};
-  formats::TextFileFormat utf8 = kept.format;
-  utf8.encoding = "UTF-8";
-  utf8.bom = false;
-  RichTextBox1.setFileFormat(utf8);
+  RichTextBox1.setFileFormat(kept.format.inEncoding("UTF-8", false));
   RichTextBox1.saveFile(preview, platform::RichTextPane::PlainText);
 }
 

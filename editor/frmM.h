@@ -126,6 +126,9 @@ class frmM {
   // Save asks before it writes text the file's encoding cannot hold: in UTF-8 then, or not at
   // all; false when the user cancels.
   bool mayEncode(Pane& pane);
+  // Save asks once before it writes a file whose bytes it cannot keep as they were read (Open
+  // named the line); false when the user declines.
+  bool mayRewrite(Pane& pane);
   void showPanes();
   void paneTyped();
   // Writes the HTML pane to the preview file as its own file would hold it, or as UTF-8 where

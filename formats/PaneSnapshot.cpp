@@ -78,7 +78,9 @@ std::optional<std::optional<FileStamp>> stampFrom(QByteArrayView bytes) {
 }
 
 std::optional<QString> utf8(QByteArrayView bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  // A U+FEFF that starts the text is the text's own: a file read with its BOM holds another.
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   QString text = decoder.decode(bytes);
   if (decoder.hasError()) return std::nullopt;
   return text;

@@ -10,8 +10,10 @@
 
 #include "CharsetNames.h"
 #include "DeclaredCharset.h"
+#include "KeptBytes.h"
 #include "LineEnds.h"
 #include "ReadingEvidence.h"
+#include "Utf32.h"
 #include "Utf8.h"
 
 namespace tavelin::formats {
@@ -169,16 +171,24 @@ DecodedText withFormat(QString text, const char* encoding, bool bom,
 }
 
 // A Unicode encoding named by a BOM or by its zero bytes: a NUL character still means binary.
+// The BOM is already cut off: a U+FEFF after it is the text's own (ConvertInitialBom keeps it).
 std::optional<DecodedText> decodeUnicode(const char* encoding, QByteArrayView bytes, bool bom) {
+  QStringDecoder decoder(
+      encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   if (QByteArrayView(encoding) == "UTF-8") {
     if (bytes.contains('\0')) return std::nullopt;
     const qsizetype stray = countUtf8(bytes).strayBytes;
-    return withFormat(QString::fromUtf8(bytes), encoding, bom, stray);
+    return withFormat(decoder.decode(bytes), encoding, bom, stray);
   }
-  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+  if (QByteArrayView(encoding).startsWith("UTF-32")) {
+    Utf32Text utf32 = decodeUtf32(bytes, QByteArrayView(encoding).endsWith("BE"));
+    if (utf32.text.contains(QChar(0))) return std::nullopt;
+    return withFormat(std::move(utf32.text), encoding, bom, utf32.unreadableBytes);
+  }
   QString text = decoder.decode(bytes);
   if (decoder.hasError() || text.contains(QChar(0))) return std::nullopt;
-  return withFormat(std::move(text), encoding, bom);
+  // UTF-16 cut off after half a unit: the last byte reads as U+FFFD.
+  return withFormat(std::move(text), encoding, bom, bytes.size() % 2);
 }
 
 std::optional<DecodedText> firstThatDecodes(const QByteArrayList& converters,
@@ -215,7 +225,7 @@ DecodedText legacyReading(QByteArrayView bytes) {
 
 }  // namespace
 
-std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView fileName) {
+static std::optional<DecodedText> decodeAsRead(QByteArrayView bytes, QStringView fileName) {
   for (const Bom& bom : kBoms)
     if (bytes.startsWith(bom.bytes))
       return decodeUnicode(bom.encoding, bytes.sliced(bom.bytes.size()), true);
@@ -242,6 +252,17 @@ std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView file
     }
   }
   return legacy;
+}
+
+std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView fileName) {
+  std::optional<DecodedText> decoded = decodeAsRead(bytes, fileName);
+  // Well-formed UTF-8 without a BOM is the one case that always comes back byte for byte, and the
+  // commonest, so the largest files are spared a second copy.
+  const bool wellFormedUtf8 = decoded && decoded->format.encoding == "UTF-8" &&
+                              !decoded->format.bom && decoded->unreadableBytes == 0;
+  if (decoded && !wellFormedUtf8)
+    keepBytesThatDoNotRoundTrip(bytes, decoded->text, decoded->format);
+  return decoded;
 }
 
 }  // namespace tavelin::formats

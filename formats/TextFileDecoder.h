@@ -12,7 +12,9 @@ namespace tavelin::formats {
 struct DecodedText {
   QString text;  // every line end as "\n"; format says what each was
   TextFileFormat format;
-  // Bytes of a UTF-8 file that are not UTF-8: each reads as U+FFFD, which Save writes back.
+  // Bytes that are no character of the file's Unicode encoding (broken UTF-8, a UTF-32 unit beyond
+  // Unicode, half a UTF-16 unit at the end): each reads as U+FFFD. Save keeps them in the lines
+  // nobody edited (the format's kept lines), and writes U+FFFD in a line that was.
   qsizetype unreadableBytes = 0;
 };
 
@@ -25,6 +27,8 @@ struct DecodedText {
 // guess's does not, and windows-1252, which reads any byte and writes it back unchanged, when
 // nothing else reads them. Returns nothing for content that is not text: NUL bytes outside
 // UTF-16 and UTF-32.
+// Where the text does not encode back to the very bytes read, the format keeps those bytes or
+// names the first line Save would change (see keepBytesThatDoNotRoundTrip).
 std::optional<DecodedText> decodeTextFile(QByteArrayView bytes, QStringView fileName = {});
 
 }  // namespace tavelin::formats

@@ -72,7 +72,8 @@ class RichTextPane {
   struct LoadedFile {
     // Read as an RTF document: its formatting is in the pane, which saveFile would not write.
     bool richText = false;
-    // Bytes the file's encoding could not read: each shows as U+FFFD, which saveFile writes.
+    // Bytes the file's encoding could not read: each shows as U+FFFD; saveFile keeps them in
+    // the lines nobody edited.
     qsizetype unreadableBytes = 0;
   };
   // The window's part of what binds the content to a file: the file Save writes, or none, and

@@ -325,17 +325,22 @@ formats::TextFileFormat RichTextEdit::fileFormat() const {
   formats::TextFileFormat format = fileFormat_;
   for (const auto& other : separators_.otherLineEnds(*document()))
     if (other.end != format.lineEnd) format.otherLineEnds.append(other);
+  format.keptLines = keptLines_.keptLines(*document(), separators_);
   return format;
 }
 
 void RichTextEdit::setFileFormat(const formats::TextFileFormat& format) {
   fileFormat_ = format;
   fileFormat_.otherLineEnds.clear();
+  fileFormat_.keptLines.clear();
   separators_.markLineEnds(*document(), format);
+  keptLines_.mark(*document(), format.keptLines, separators_);
 }
 
 std::optional<formats::Unencodable> RichTextEdit::unencodableCharacter() const {
-  return formats::firstUnencodable(text(), fileFormat_);
+  // A kept line is written as its own bytes, whatever characters it reads as.
+  if (keptLines_.isEmpty()) return formats::firstUnencodable(text(), fileFormat_);
+  return formats::firstUnencodable(text(), fileFormat());
 }
 
 void RichTextEdit::saveFile(const QString& path, FileType type) {
@@ -452,6 +457,7 @@ void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill)
       *document(), [this] { return binding(); },
       [this](const PaneBinding& other) { rebind(other); }, hadText);
   separators_.clear();
+  keptLines_.clear();
   cursor.removeSelectedText();
   // What is left is the old first paragraph, emptied: it must not lend its alignment or font to
   // the new text. An untouched empty pane has nothing to lend, and stays without an edit.

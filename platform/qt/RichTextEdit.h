@@ -6,6 +6,7 @@
 
 #include "BindingUndo.h"
 #include "FileStamp.h"
+#include "KeptLineMarks.h"
 #include "RichTextPane.h"
 #include "SeparatorMarks.h"
 #include "UnwrappedDocumentLayout.h"
@@ -84,8 +85,10 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   std::function<void()> changed_;
   std::function<FileBinding()> windowBinding_;
   std::function<void(const FileBinding&)> restoreWindowBinding_;
-  formats::TextFileFormat fileFormat_;  // less its other line ends, which separators_ holds
+  // Less its other line ends, which separators_ holds, and its kept lines, which keptLines_ holds.
+  formats::TextFileFormat fileFormat_;
   SeparatorMarks separators_;
+  KeptLineMarks keptLines_;
   // What each file was when this pane last read or wrote it, by its resolved path.
   QHash<QString, FileStamp> stamps_;
   bool formatting_ = false;

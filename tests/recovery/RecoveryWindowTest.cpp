@@ -2,7 +2,9 @@
 // stops, a saved pane's snapshot goes, a normal exit leaves nothing; at start, what a program that
 // did not end normally left behind comes back into its panes, or goes when the user declines.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 
 #include "RecoveryTestSupport.h"
 #include "RegularFile.h"
@@ -169,11 +171,13 @@ class RecoveryAtStart : public RecoveryTest {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid() && dataDir.isValid());
     writeFile(path(u"page.html"_s), "<p>on disk</p>");
-    html.text = u"<p>你好，未保存的页面</p>\n"_s;
+    html.text = u"<p>你好，未保存的页面</p>\n<p>\uFEFF\uFFFD</p>\n"_s;
     html.file = path(u"page.html"_s);
     html.hasFile = true;
     html.format.encoding = "GB18030";
     html.format.lineEnd = formats::TextFileFormat::LineEnd::CRLF;
+    // A line read from bytes that its text does not encode back to.
+    html.format.keptLines = {{1, u"<p>\uFEFF\uFFFD</p>"_s, "<p>\x84\x31\x95\x33\xFF</p>"}};
     css.text = u"p { color: red }"_s;
     writeFile(path(u"app.js"_s), "let x = 1;\n");
     js.file = path(u"app.js"_s);
@@ -253,7 +257,13 @@ TEST_F(RestoredAtStart, saveWritesTheRestoredPaneToItsOwnFileAndItsTextGoes) {
   ASSERT_TRUE(waitDone(done, 4));
   chooseMenu("mnuFileSave");
   EXPECT_TRUE(dialog.shown().empty()) << "bound to its file, Save asks for none";
-  EXPECT_NE(readFile(path(u"page.html"_s)), u"<p>on disk</p>"_s);
+  QFile saved(path(u"page.html"_s));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll().toHex(' '),
+            (QStringEncoder("GB18030").encode(u"<p>你好，未保存的页面</p>\r\n"_s) +
+             "<p>\x84\x31\x95\x33\xFF</p>\r\n")
+                .toHex(' '))
+      << "the kept line is written as it was read";
   EXPECT_EQ(caption(kHtml), u"HTML代码编辑区"_s);
   ASSERT_TRUE(waitDone(done, 5));
   const auto keptHtml = snapshotIn(kept("html"));

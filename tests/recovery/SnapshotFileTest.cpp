@@ -45,6 +45,15 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
   PaneSnapshot savedPane = boundGbkPage();
   savedPane.text.clear();
   savedPane.unsaved = false;
+  // Bytes kept for lines whose text does not encode back to them, with texts that JSON strings do
+  // not carry whole: a lone surrogate of a broken UTF-16 file, a U+FEFF at the start.
+  PaneSnapshot keptBytes = boundGbkPage();
+  keptBytes.text = u"\uFEFFtwo marks\n? and ∵\n"_s;
+  keptBytes.format.encoding = "UTF-16LE";
+  keptBytes.format.bom = true;
+  keptBytes.format.keptLines = {{1, u"\xDC00 and ∵"_s, QByteArray("\x00\xDC \x00", 4)},
+                                {2, u"\uFEFF\uFFFD"_s, "Z"}};
+  keptBytes.format.changesFromLine = 7;
   PaneSnapshot extremeStamp = boundGbkPage();
   extremeStamp.stamp =
       FileStamp{0, -1, std::numeric_limits<qint64>::max(), std::numeric_limits<quint64>::max()};
@@ -55,6 +64,7 @@ TEST(SnapshotFile, keepsEveryFieldThroughBytes) {
       {"boundary: a file whose name is not UTF-8", oddName},
       {"robustness: text and path that look like the file's own fields", oddText},
       {"boundary: an empty file stamped before 1970, with the largest time and hash", extremeStamp},
+      {"nominal: kept bytes, a U+FEFF that starts the text, a line Save changes", keptBytes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +128,16 @@ TEST(SnapshotFile, refusesDamagedFiles) {
   badFlag.replace("has-file 1\n1\n", "has-file 1\n2\n");
   QByteArray badFormat = good;
   badFormat.replace("\"lineEnd\":\"CRLF\"", "\"lineEnd\":\"XXXX\"");
+  // The format field written anew, its length told right.
+  auto withFormat = [&good](const QByteArray& value) {
+    const qsizetype field = good.indexOf("\nformat ") + 1;
+    const qsizetype valueStart = good.indexOf('\n', field) + 1;
+    const qsizetype valueEnd = valueStart + good.mid(field + 7, valueStart - field - 8).toInt();
+    return good.left(field) + "format " + QByteArray::number(value.size()) + '\n' + value +
+           good.mid(valueEnd);
+  };
+  const QByteArray format = R"({"bom":false,"encoding":"GB18030","lineEnd":"CRLF")";
+  ASSERT_EQ(withFormat(format + "}"), good);
   // The stamp field written anew with another value, its length told right.
   auto withStamp = [&good](const QByteArray& value) {
     const qsizetype field = good.indexOf("\nstamp ") + 1;
@@ -144,6 +164,16 @@ TEST(SnapshotFile, refusesDamagedFiles) {
       {"robustness: text that is not UTF-8", badUtf8},
       {"robustness: a has-file flag that is neither 0 nor 1", badFlag},
       {"robustness: a format its reader refuses", badFormat},
+      {"robustness: kept lines out of order",
+       withFormat(format + R"(,"keptLines":[[2,"YQA=","YQ=="],[1,"YQA=","YQ=="]]})")},
+      {"robustness: a kept line's text of half a code unit",
+       withFormat(format + R"(,"keptLines":[[1,"YQ==","YQ=="]]})")},
+      {"robustness: a kept line's bytes not in Base64",
+       withFormat(format + R"(,"keptLines":[[1,"YQA=","*"]]})")},
+      {"robustness: a kept line at a line number too large to be one",
+       withFormat(format + R"(,"keptLines":[[1e300,"YQA=","YQ=="]]})")},
+      {"robustness: a line Save changes that is no line",
+       withFormat(format + R"(,"changesFromLine":-3})")},
       {"robustness: a stamp with a number that is none", withStamp("2048 x 1 2")},
       {"robustness: a stamp of three numbers", withStamp("2048 1 2")},
       {"robustness: a stamp of six numbers", withStamp("2048 1 2 3 4 5")},

@@ -4,9 +4,11 @@
 #include <iconv.h>
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 #include <cerrno>
 
 #include "EditorFixture.h"
@@ -22,8 +24,10 @@ QByteArray fixture(const char* name) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Converts with iconv; a byte that does not convert becomes U+FFFD when `replace` is set.
+// Converts with iconv; a code unit that does not convert becomes U+FFFD when `replace` is set.
 QByteArray iconvConvert(QByteArray in, const char* from, const char* to, bool replace = false) {
+  const QByteArray source(from);
+  const size_t unit = source.startsWith("UTF-32") ? 4 : source.startsWith("UTF-16") ? 2 : 1;
   iconv_t cd = iconv_open(to, from);
   if (cd == iconv_t(-1)) {
     ADD_FAILURE() << "iconv knows no " << from << " to " << to;
@@ -44,8 +48,9 @@ QByteArray iconvConvert(QByteArray in, const char* from, const char* to, bool re
       break;
     }
     out.append("\xEF\xBF\xBD");
-    ++input;
-    --inputLeft;
+    const size_t skipped = std::min(unit, inputLeft);
+    input += skipped;
+    inputLeft -= skipped;
   }
   iconv_close(cd);
   return out;
@@ -64,7 +69,6 @@ struct RoundTrip {
   bool bom;
   LineEnd lineEnd;
   qsizetype unreadableBytes = 0;
-  const char* saved = nullptr;  // what Save writes, where that is not the file itself
 };
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.file; }
 
@@ -80,7 +84,7 @@ const RoundTrip kRoundTrips[] = {
     {"utf8-bom-crlf.html", "UTF-8", "UTF-8", true, LineEnd::CRLF},
     {"utf8-cr-no-final-end.css", "UTF-8", "UTF-8", false, LineEnd::CR},
     {"utf8-mixed-ends.js", "UTF-8", "UTF-8", false, LineEnd::CRLF},
-    {"utf8-stray-byte.html", "UTF-8", "UTF-8", false, LineEnd::LF, 1, "utf8-stray-byte.saved.html"},
+    {"utf8-stray-byte.html", "UTF-8", "UTF-8", false, LineEnd::LF, 1},
     {"control-bytes.txt", "UTF-8", "UTF-8", false, LineEnd::CRLF},
     {"utf16le-bom.txt", "UTF-16LE", "UTF-16LE", true, LineEnd::CRLF},
     {"utf16be-bom.txt", "UTF-16BE", "UTF-16BE", true, LineEnd::LF},
@@ -96,6 +100,15 @@ const RoundTrip kRoundTrips[] = {
     {"windows-1252.txt", "CP1252", "windows-1252", false, LineEnd::CRLF},
     {"windows-1251.html", "CP1251", "windows-1251", false, LineEnd::LF},
     {"iso-8859-2.css", "ISO-8859-2", "iso-8859-2", false, LineEnd::LF},
+    // The first line does not encode back to its bytes: it keeps them while the second is edited.
+    {"shift_jis-two-forms.html", "CP932", "Shift_JIS", false, LineEnd::LF},
+    {"big5-two-forms.html", "BIG5", "Big5", false, LineEnd::LF},
+    {"euc-jp-two-forms.html", "EUC-JP", "EUC-JP", false, LineEnd::CRLF},
+    {"utf32le-bom-beyond-unicode.txt", "UTF-32LE", "UTF-32LE", true, LineEnd::LF, 4},
+    {"utf16be-bom-feff.txt", "UTF-16BE", "UTF-16BE", true, LineEnd::LF},
+    {"utf8-bom-feff.html", "UTF-8", "UTF-8", true, LineEnd::CRLF},
+    // The last line is the half unit after the last line end.
+    {"utf16le-bom-odd-byte.txt", "UTF-16LE", "UTF-16LE", true, LineEnd::CRLF, 1},
 };
 // clang-format on
 
@@ -111,24 +124,37 @@ class TextRoundTrip : public EditorFixture, public ::testing::WithParamInterface
   // The file's text as iconv reads it, line ends and all.
   QString iconvText(const QByteArray& bytes) {
     const RoundTrip& c = GetParam();
-    return QString::fromUtf8(
+    // A U+FEFF after the BOM is the text's own: QString::fromUtf8 would drop it.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(
         iconvConvert(bytes.sliced(bomLength(c)), c.iconvName, "UTF-8", c.unreadableBytes > 0));
   }
-  // The bytes with one character put at the start of the second line, where the pane's caret
-  // goes: after the first line end, or a U+2029, which the pane also breaks the line at.
+  // The bytes with one character's bytes put at the start of the second line, where the pane's
+  // caret goes: after the first line end, or a U+2029, which the pane also breaks the line at.
+  // Nothing else changes: not the bytes of other lines, even where they do not read as they are.
   QByteArray withCharacterOnSecondLine(const QByteArray& bytes, const QString& character) {
     const RoundTrip& c = GetParam();
-    QString text = iconvText(bytes);
-    qsizetype at = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      if (text[i] == u'\r' || text[i] == u'\n' || text[i] == QChar::ParagraphSeparator) {
-        at = i + 1;
+    auto encoded = [&](const QString& text) {
+      return iconvConvert(text.toUtf8(), "UTF-8", c.iconvName);
+    };
+    const QByteArray lineFeed = encoded(u"\n"_s), carriageReturn = encoded(u"\r"_s);
+    const QByteArray paragraphSeparator =
+        QByteArray(c.iconvName).startsWith("UTF") ? encoded(u"\u2029"_s) : QByteArray();
+    const qsizetype unit = lineFeed.size();
+    qsizetype at = bomLength(c);
+    for (qsizetype i = at; i + unit <= bytes.size(); i += unit) {
+      const QByteArrayView here = QByteArrayView(bytes).sliced(i);
+      if (here.startsWith(carriageReturn) || here.startsWith(lineFeed)) {
+        at = i + unit;
+        if (here.startsWith(carriageReturn) && here.sliced(unit).startsWith(lineFeed)) at += unit;
+        break;
+      }
+      if (!paragraphSeparator.isEmpty() && here.startsWith(paragraphSeparator)) {
+        at = i + paragraphSeparator.size();
         break;
       }
     }
-    text.insert(at, character);
-    return bytes.first(bomLength(c)) + iconvConvert(text.toUtf8(), "UTF-8", c.iconvName);
+    return bytes.first(at) + encoded(character) + bytes.sliced(at);
   }
 };
 
@@ -156,14 +182,13 @@ TEST_P(TextRoundTrip, OpenThenSaveAsWritesTheSameBytesAndAnEditOnlyItsOwn) {
     EXPECT_TRUE(messageBox.notices.empty());
   }
 
-  const QByteArray saved = c.saved ? fixture(c.saved) : original;
-  EXPECT_EQ(saveAs(u"same"_s).toHex(' '), saved.toHex(' '));
+  EXPECT_EQ(saveAs(u"same"_s).toHex(' '), original.toHex(' '));
 
   auto* pane = widget<QTextEdit>("RichTextBox1");
   const QTextBlock second = pane->document()->firstBlock().next();
   pane->setTextCursor(QTextCursor(second.isValid() ? second : pane->document()->firstBlock()));
   type(pane, u"X"_s);
-  EXPECT_EQ(saveAs(u"edited"_s).toHex(' '), withCharacterOnSecondLine(saved, u"X"_s).toHex(' '));
+  EXPECT_EQ(saveAs(u"edited"_s).toHex(' '), withCharacterOnSecondLine(original, u"X"_s).toHex(' '));
   EXPECT_TRUE(messageBox.questions.empty());
 }
 
