@@ -151,6 +151,38 @@ TEST_F(Colouring, ParagraphsShownLaterTakeTheStateAnEditLeft) {
   EXPECT_EQ(drawnColour(2980, 0), selector);
 }
 
+// A minified page's line is coloured up to a limit and drawn in the text's own colour after it,
+// so that keys and paints in it cost the same whatever its length; the next line starts where
+// the coloured part ended.
+TEST_F(Colouring, ALongLineIsColouredUpToTheLimitOnly) {
+  const int limit = SyntaxColouring::kColouredCharacters;
+  auto nextLineColour = [&] {
+    lexers::LexState state;
+    std::vector<lexers::Token> tokens;
+    const std::u16string first = doc().firstBlock().text().left(limit).toStdU16String();
+    lexers::lexLine(lexers::Language::Html, first, state, nullptr);
+    lexers::lexLine(lexers::Language::Html, u"<i>y</i>", state, &tokens);
+    return tokens.empty() || tokens.front().start != 0 ? QColor()
+                                                       : SyntaxColouring::colourOf(tokens[0].kind);
+  };
+  const QString line = u"<b class=\"k\">x</b>"_s.repeated(10000);
+  pane->setText(line + u"\n<i>y</i>"_s);
+  for (int typed = 0; typed < 2; ++typed) {
+    SCOPED_TRACE(typed);
+    paint();
+    const QList<QTextLayout::FormatRange> ranges = doc().firstBlock().layout()->formats();
+    ASSERT_FALSE(ranges.isEmpty());
+    int end = 0;
+    for (const auto& range : ranges) end = qMax(end, range.start + range.length);
+    EXPECT_LE(end, limit);
+    EXPECT_GT(end, limit - 20);
+    EXPECT_EQ(drawnColour(1, 0), nextLineColour());
+    // A key in the coloured part moves the limit's place in the text.
+    select(3, 3);
+    type(u"x"_s);
+  }
+}
+
 // After any edit and a jump far down, the states are caught up between events; once they are,
 // every paragraph is coloured exactly as lexing the whole page from its start colours it.
 class CatchUp : public Colouring {
