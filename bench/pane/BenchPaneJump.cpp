@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,19 @@ using tavelin::bench::showAsPane;
 
 double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
 
+// The time this thread spent on the processor: on a machine busy with other work it tells what
+// a step costs better than the clock on the wall does.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Cost {
+  double wallMs;
+  double cpuMs;
+};
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
@@ -41,16 +55,22 @@ void report(benchmark::State& state, const char* name, const std::vector<double>
 }
 
 // A key as the user presses it, and the paint that shows its effect, in one turn.
-double pressAndPaint(QWidget& target, QWidget& viewport, Qt::Key key, Qt::KeyboardModifiers mods,
-                     const QString& text) {
+Cost pressAndPaint(QWidget& target, QWidget& viewport, Qt::Key key, Qt::KeyboardModifiers mods,
+                   const QString& text) {
   QElapsedTimer clock;
   clock.start();
+  const double cpu = threadCpuMs();
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QApplication::sendEvent(&target, &press);
   QKeyEvent release(QEvent::KeyRelease, key, mods, text);
   QApplication::sendEvent(&target, &release);
   viewport.repaint();
-  return msSince(clock);
+  return {msSince(clock), threadCpuMs() - cpu};
+}
+
+void add(std::vector<double>& wall, std::vector<double>& cpu, Cost cost) {
+  wall.push_back(cost.wallMs);
+  cpu.push_back(cost.cpuMs);
 }
 
 QString readAll(const QString& path) {
@@ -79,19 +99,20 @@ std::unique_ptr<tavelin::platform::RichTextEdit> paneWith(const QString& path) {
 void jumpToEnd(benchmark::State& state) {
   const QString& path = pageFile(state.range(0) << 20);
   const QString text = readAll(path);
-  std::vector<double> anchor, ours, colours, turns;
+  std::vector<double> anchor, ours, anchorCpu, oursCpu, colours, turns;
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round) {
       {
         auto edit = anchorWith(text);
-        anchor.push_back(
+        add(anchor, anchorCpu,
             pressAndPaint(*edit, *edit->viewport(), Qt::Key_End, Qt::ControlModifier, {}));
       }
       auto pane = paneWith(path);
       auto* colouring = pane->document()->findChild<tavelin::platform::SyntaxColouring*>();
       QElapsedTimer clock;
       clock.start();
-      ours.push_back(pressAndPaint(*pane, *pane->viewport(), Qt::Key_End, Qt::ControlModifier, {}));
+      add(ours, oursCpu,
+          pressAndPaint(*pane, *pane->viewport(), Qt::Key_End, Qt::ControlModifier, {}));
       double slowestTurn = 0;
       while (colouring && colouring->isCatchingUp()) {
         QElapsedTimer turn;
@@ -106,6 +127,8 @@ void jumpToEnd(benchmark::State& state) {
   }
   report(state, "plain_jump", anchor);
   report(state, "pane_jump", ours);
+  report(state, "plain_jump_cpu", anchorCpu);
+  report(state, "pane_jump_cpu", oursCpu);
   report(state, "pane_colours", colours);
   report(state, "pane_turn", turns);
   state.counters["ratio_median"] = median(ours) / std::max(median(anchor), 1e-9);
@@ -133,16 +156,18 @@ void keyInOneLinePage(benchmark::State& state) {
   pane->setTextCursor(paneMiddle);
   pane->ensureCursorVisible();
   tavelin::bench::settle();
-  std::vector<double> anchor, ours;
+  std::vector<double> anchor, ours, anchorCpu, oursCpu;
   for (auto _ : state) {
     for (int key = 0; key < 20; ++key) {
-      anchor.push_back(pressAndPaint(*edit, *edit->viewport(), Qt::Key_A, {}, u"a"_s));
-      ours.push_back(pressAndPaint(*pane, *pane->viewport(), Qt::Key_A, {}, u"a"_s));
+      add(anchor, anchorCpu, pressAndPaint(*edit, *edit->viewport(), Qt::Key_A, {}, u"a"_s));
+      add(ours, oursCpu, pressAndPaint(*pane, *pane->viewport(), Qt::Key_A, {}, u"a"_s));
       tavelin::bench::settle();
     }
   }
   report(state, "plain_key", anchor);
   report(state, "pane_key", ours);
+  report(state, "plain_key_cpu", anchorCpu);
+  report(state, "pane_key_cpu", oursCpu);
 }
 
 BENCHMARK(jumpToEnd)->Arg(10)->Arg(50)->ArgName("MB")->Iterations(1)->Unit(benchmark::kMillisecond);
