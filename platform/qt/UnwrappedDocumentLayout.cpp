@@ -1,7 +1,6 @@
 #include "UnwrappedDocumentLayout.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -24,9 +23,7 @@ constexpr int kWidestRescanDelayMs = 100;
 constexpr std::size_t kPaintedKept = 256;
 constexpr std::size_t kLaidKept = 1024;
 // A paragraph this long keeps no glyphs even while shown: they would take hundreds of
-// megabytes for a file of one long line, and are shaped again for each paint instead. It keeps
-// them only through the turn of the event loop that shaped it, so that the caret placed and the
-// paint after an edit use them rather than shape the whole paragraph twice more.
+// megabytes for a file of one long line, and are shaped again for each paint instead.
 constexpr int kLongestCachedParagraph = 65536;
 
 constexpr int kUncoloured = -1;
@@ -171,29 +168,9 @@ void UnwrappedDocumentLayout::dropShape(Mark* mark) const {
   layout->setText(QString());
 }
 
-// A layout without its cache gives back its glyphs after drawing, and keeps its lines: a draw
-// of nothing does just that.
-void UnwrappedDocumentLayout::releaseGlyphs(QTextLayout& layout, QPainter& painter) {
-  layout.setCacheEnabled(false);
-  const qreal above = layout.position().y() - 2;
-  layout.draw(&painter, QPointF(0, 0), {}, QRectF(0, above, 1, 1));
-}
-
 void UnwrappedDocumentLayout::dropOldShapes() {
   while (painted_.size > kPaintedKept) dropShape(painted_.tail);
   while (laid_.size > kLaidKept) dropShape(laid_.tail);
-  if (!longShapesKept_) return;
-  longShapesKept_ = false;
-  // Long paragraphs shaped in this turn and not painted since still hold their glyphs.
-  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-  QPainter painter(&scratch);
-  for (MarkList* list : {&painted_, &laid_}) {
-    for (Mark* mark = list->head; mark; mark = mark->next) {
-      QTextLayout& layout = *mark->block.layout();
-      if (mark->block.length() > kLongestCachedParagraph && layout.cacheEnabled())
-        releaseGlyphs(layout, painter);
-    }
-  }
 }
 
 // ---- Laying out one paragraph ----
@@ -230,11 +207,6 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   layout->setTextOption(option);
 
-  if (block.length() > kLongestCachedParagraph) {
-    layout->setCacheEnabled(true);
-    longShapesKept_ = true;
-    dropTimer_.start();
-  }
   qreal y = 0;
   qreal right = 0;
   layout->beginLayout();
@@ -467,8 +439,6 @@ void UnwrappedDocumentLayout::draw(QPainter* painter, const PaintContext& contex
       }
     }
     keepPainted(block);
-    const bool longParagraph = length > kLongestCachedParagraph;
-    if (longParagraph) layout->setCacheEnabled(true);  // for the caret; given back below
     layout->draw(painter, origin, selections, clip);
 
     const int caret = context.cursorPosition;
@@ -478,7 +448,6 @@ void UnwrappedDocumentLayout::draw(QPainter* painter, const PaintContext& contex
           caret < -1 ? layout->preeditAreaPosition() - (caret + 2) : caret - position;
       layout->drawCursor(painter, origin, inBlock, cursorWidth);
     }
-    if (longParagraph) releaseGlyphs(*layout, *painter);
   }
   painter->restore();
   settleRedecoration();

@@ -141,7 +141,6 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   // give theirs back, after the paint or edit that went past them.
   void keepPainted(QTextBlock& block);
   void dropOldShapes();
-  static void releaseGlyphs(QTextLayout& layout, QPainter& painter);
   void dropShape(Mark* mark) const;
 
   qreal alignmentWidth_ = 0;
@@ -167,8 +166,6 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   mutable MarkList painted_;
   mutable MarkList laid_;
   mutable QTimer dropTimer_;
-  // A long paragraph shaped in this turn still holds its glyphs.
-  mutable bool longShapesKept_ = false;
 };
 
 }  // namespace tavelin::platform

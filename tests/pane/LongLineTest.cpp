@@ -98,29 +98,5 @@ TEST_F(LongLine, CaretIsShownAfterEveryMove) {
   }
 }
 
-// A long paragraph keeps its glyphs only through the turn that shaped it, painted or not: kept,
-// they would take hundreds of megabytes for a page of one long line.
-TEST_F(LongLine, GlyphsOfALongParagraphAreGivenBackAfterTheTurnThatShapedIt) {
-  const QString line = u"<p class=x>ab</p>"_s.repeated(20000);
-  pane->setText(line + u"\nshort"_s);
-  const QTextBlock block = pane->document()->firstBlock();
-  auto turnEnds = [] {
-    QApplication::processEvents();
-    QApplication::processEvents();
-  };
-  turnEnds();
-  EXPECT_FALSE(block.layout()->cacheEnabled()) << "after the first paint";
-  QTest::keyClick(pane.get(), Qt::Key_A);
-  EXPECT_EQ(block.text().left(1), u"a"_s);
-  turnEnds();
-  EXPECT_FALSE(block.layout()->cacheEnabled()) << "after a key and its paint";
-  // Edited while out of sight: no paint gives them back.
-  pane->hide();
-  QTextCursor(pane->document()).insertText(u"b"_s);
-  turnEnds();
-  EXPECT_FALSE(block.layout()->cacheEnabled()) << "after an edit nothing painted";
-  EXPECT_GT(block.layout()->lineCount(), 1) << "its rows stay laid out";
-}
-
 }  // namespace
 }  // namespace tavelin::testing
