@@ -99,7 +99,7 @@ std::unique_ptr<tavelin::platform::RichTextEdit> paneWith(const QString& path) {
 void jumpToEnd(benchmark::State& state) {
   const QString& path = pageFile(state.range(0) << 20);
   const QString text = readAll(path);
-  std::vector<double> anchor, ours, anchorCpu, oursCpu, colours, turns;
+  std::vector<double> anchor, ours, anchorCpu, oursCpu, colours, turns, turnsCpu;
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round) {
       {
@@ -114,15 +114,19 @@ void jumpToEnd(benchmark::State& state) {
       add(ours, oursCpu,
           pressAndPaint(*pane, *pane->viewport(), Qt::Key_End, Qt::ControlModifier, {}));
       double slowestTurn = 0;
+      double slowestTurnCpu = 0;
       while (colouring && colouring->isCatchingUp()) {
         QElapsedTimer turn;
         turn.start();
+        const double cpu = threadCpuMs();
         QApplication::processEvents(QEventLoop::AllEvents);
         slowestTurn = std::max(slowestTurn, msSince(turn));
+        slowestTurnCpu = std::max(slowestTurnCpu, threadCpuMs() - cpu);
       }
       pane->viewport()->repaint();
       colours.push_back(msSince(clock));
       turns.push_back(slowestTurn);
+      turnsCpu.push_back(slowestTurnCpu);
     }
   }
   report(state, "plain_jump", anchor);
@@ -131,6 +135,7 @@ void jumpToEnd(benchmark::State& state) {
   report(state, "pane_jump_cpu", oursCpu);
   report(state, "pane_colours", colours);
   report(state, "pane_turn", turns);
+  report(state, "pane_turn_cpu", turnsCpu);
   state.counters["ratio_median"] = median(ours) / std::max(median(anchor), 1e-9);
 }
 
