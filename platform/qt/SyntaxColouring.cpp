@@ -1,5 +1,7 @@
 #include "SyntaxColouring.h"
 
+#include <private/qtextdocument_p.h>
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -10,13 +12,18 @@ using lexers::TokenKind;
 
 // An edit touching more paragraphs than this leaves them all to be lexed when painted.
 constexpr int kLexedAtOnce = 64;
-// Paragraphs after an edit lexed at once while their state keeps changing; a comment opened at
-// the top of a long page leaves the rest to be lexed when painted.
+// Paragraphs, and characters, after an edit lexed at once while their state keeps changing; a
+// comment opened at the top of a long page leaves the rest to be lexed when painted.
 constexpr int kFollowedAtOnce = 512;
-
-std::u16string_view viewOf(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
+constexpr int kFollowedCharacters = 256 * 1024;
+// A paragraph painted this close after the known ones is lexed up to at once: scrolling on by a
+// few pages shows its colours in the same paint. Further ones are left to the catch-up.
+constexpr int kNearCharacters = 128 * 1024;
+constexpr int kNearParagraphs = 4096;
+// One slice of the catch-up, well inside a frame, and how many paragraphs between looks at the
+// clock (each lexes kColouredCharacters at most).
+constexpr qint64 kSliceMs = 8;
+constexpr int kParagraphsPerClockLook = 16;
 
 }  // namespace
 
@@ -52,6 +59,30 @@ QColor SyntaxColouring::colourOf(TokenKind kind) {
   return QColor();
 }
 
+SyntaxColouring::LineReader::LineReader(const QTextDocument& document)
+    : buffer_(QTextDocumentPrivate::get(&document)->buffer()) {}
+
+std::u16string_view SyntaxColouring::LineReader::read(const QTextBlock& block) {
+  const int length = qMin(block.length() - 1, kColouredCharacters);
+  if (length <= 0) return {};
+  const auto* chars = reinterpret_cast<const char16_t*>(buffer_.constData());
+  const int start = block.position();
+  const int end = start + length;
+  const QTextDocumentPrivate* document = QTextDocumentPrivate::get(block);
+  auto fragment = document->find(start);
+  const int offset = start - fragment.position();
+  if (fragment.position() + int(fragment.size()) >= end)
+    return {chars + fragment.value()->stringPosition + offset, std::size_t(length)};
+  scratch_.clear();
+  for (; !fragment.atEnd() && fragment.position() < end; ++fragment) {
+    const int from = qMax(start, fragment.position());
+    const int to = qMin(end, fragment.position() + int(fragment.size()));
+    scratch_.append(chars + fragment.value()->stringPosition + (from - fragment.position()),
+                    std::size_t(to - from));
+  }
+  return scratch_;
+}
+
 SyntaxColouring::SyntaxColouring(QTextDocument* document, lexers::Language language,
                                  const UnwrappedDocumentLayout& layout)
     : QObject(document), document_(document), language_(language), layout_(layout) {
@@ -59,6 +90,9 @@ SyntaxColouring::SyntaxColouring(QTextDocument* document, lexers::Language langu
   for (std::size_t kind = 0; kind < lexers::kTokenKinds; ++kind)
     formats_[kind].setForeground(colourOf(TokenKind(kind)));
   blockCount_ = document->blockCount();
+  catchUp_.setSingleShot(true);
+  catchUp_.setInterval(0);
+  connect(&catchUp_, &QTimer::timeout, this, &SyntaxColouring::catchUpSlice);
   connect(document, &QTextDocument::contentsChange, this, &SyntaxColouring::follow);
 }
 
@@ -68,12 +102,39 @@ int SyntaxColouring::intern(const lexers::LexState& state) {
   return it->second;
 }
 
-int SyntaxColouring::lexBlock(const QTextBlock& block, int startState,
+int SyntaxColouring::lexBlock(LineReader& reader, const QTextBlock& block, int startState,
                               std::vector<lexers::Token>* tokens) {
   lexers::LexState state = states_[std::size_t(startState)];
-  const QString text = block.text();
-  lexers::lexLine(language_, viewOf(text), state, tokens);
+  lexers::lexLine(language_, reader.read(block), state, tokens);
   return intern(state);
+}
+
+bool SyntaxColouring::lexUpTo(int target, const QElapsedTimer* clock) {
+  if (valid_ >= target) return true;
+  LineReader reader(*document_);
+  QTextBlock next = document_->findBlockByNumber(valid_);
+  int state = valid_ == 0 ? 0 : next.previous().userState();
+  for (int done = 1; next.isValid() && valid_ < target; next = next.next(), ++valid_, ++done) {
+    state = lexBlock(reader, next, state, nullptr);
+    next.setUserState(state);
+    if (clock && done % kParagraphsPerClockLook == 0 && clock->elapsed() >= kSliceMs) {
+      ++valid_;
+      return valid_ >= target;
+    }
+  }
+  return valid_ >= target;
+}
+
+void SyntaxColouring::catchUpSlice() {
+  QElapsedTimer clock;
+  clock.start();
+  const int target = qMin(wanted_, document_->blockCount() - 1);
+  if (!lexUpTo(target, &clock)) {
+    catchUp_.start();
+    return;
+  }
+  wanted_ = -1;
+  Q_EMIT recoloured();
 }
 
 int SyntaxColouring::stateBefore(const QTextBlock& block, bool work) {
@@ -81,13 +142,14 @@ int SyntaxColouring::stateBefore(const QTextBlock& block, bool work) {
   if (number == 0) return 0;
   if (number <= valid_) return block.previous().userState();
   if (!work) return -1;
-  QTextBlock next = document_->findBlockByNumber(valid_);
-  int state = valid_ == 0 ? 0 : next.previous().userState();
-  for (; next.isValid() && valid_ < number; next = next.next(), ++valid_) {
-    state = lexBlock(next, state, nullptr);
-    next.setUserState(state);
+  const int known = document_->findBlockByNumber(valid_).position();
+  if (number - valid_ <= kNearParagraphs && block.position() - known <= kNearCharacters) {
+    lexUpTo(number, nullptr);
+    return block.previous().userState();
   }
-  return state;
+  wanted_ = qMax(wanted_, number);
+  if (!catchUp_.isActive()) catchUp_.start();
+  return -1;
 }
 
 int SyntaxColouring::decorationKey(const QTextBlock& block, bool work) {
@@ -96,8 +158,10 @@ int SyntaxColouring::decorationKey(const QTextBlock& block, bool work) {
 
 QList<QTextLayout::FormatRange> SyntaxColouring::decorations(const QTextBlock& block) {
   const int start = stateBefore(block, true);
+  if (start < 0) return {};
+  LineReader reader(*document_);
   tokens_.clear();
-  const int end = lexBlock(block, start, &tokens_);
+  const int end = lexBlock(reader, block, start, &tokens_);
   if (block.blockNumber() == valid_) {
     QTextBlock own = block;
     own.setUserState(end);
@@ -146,23 +210,29 @@ void SyntaxColouring::follow(int from, int /*charsRemoved*/, int charsAdded) {
   const int knownBefore = valid_ + shift;
   valid_ = firstNumber;
   if (lastNumber - firstNumber >= kLexedAtOnce) {
+    // A new page, or most of one: what is painted next asks for its own states.
+    wanted_ = -1;
+    catchUp_.stop();
     Q_EMIT recoloured();
     return;
   }
-  int state = stateBefore(first, true);
+  LineReader reader(*document_);
+  int state = stateBefore(first, false);
   int number = firstNumber;
+  int lexed = 0;
   for (QTextBlock block = first; block.isValid(); block = block.next(), ++number) {
     const int old = block.userState();
-    state = lexBlock(block, state, nullptr);
+    state = lexBlock(reader, block, state, nullptr);
+    lexed += qMin(block.length(), kColouredCharacters);
     block.setUserState(state);
     valid_ = number + 1;
     if (number < lastNumber) continue;
     if (number < knownBefore && old == state) {
-      valid_ = knownBefore;
+      valid_ = qMax(valid_, knownBefore);
       if (number > lastNumber) Q_EMIT recoloured();
       return;
     }
-    if (number - lastNumber >= kFollowedAtOnce) break;
+    if (number - lastNumber >= kFollowedAtOnce || lexed >= kFollowedCharacters) break;
   }
   Q_EMIT recoloured();
 }

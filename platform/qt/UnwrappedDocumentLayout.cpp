@@ -259,8 +259,11 @@ void UnwrappedDocumentLayout::ensureLaidOut(QTextBlock& block, Colour colour) co
   const bool shaped = mark && !mark->estimated && mark->list != nullptr &&
                       (block.layout()->lineCount() > 0 || !block.isVisible());
   bool recolour = false;
-  if (shaped && decorator_ && colour == Colour::Always)
-    recolour = decorator_->decorationKey(block, true) != mark->colourKey;
+  if (shaped && decorator_ && colour == Colour::Always) {
+    // Decorations not known yet leave the ones shown until they are, and are then painted anew.
+    const int key = decorator_->decorationKey(block, true);
+    recolour = key >= 0 && key != mark->colourKey;
+  }
   if (shaped && !recolour) return;
   const int oldHeight = block.lineCount();
   const int oldWidth = widthOf(block);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -60,6 +61,41 @@ TEST_F(LongLine, CaretAtTheEndOfATenMegabyteLineIsWhereItsLastGlyphIsDrawn) {
                    UnwrappedDocumentLayout::kRowCharacters;
   EXPECT_EQ(block.layout()->lineCount(), rows);
   EXPECT_EQ(pane->document()->blockCount(), 1) << "one paragraph: the file's text is unchanged";
+}
+
+struct CaretMove {
+  const char* name;
+  int characters;  // of the one line
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  int reached;  // where the caret goes
+};
+
+// A move to any row of a paragraph that goes on in further rows brings the caret into view, at
+// whatever column that row's end is.
+TEST_F(LongLine, CaretIsShownAfterEveryMove) {
+  pane->setSyntax(platform::Syntax::Html);
+  constexpr int kRow = UnwrappedDocumentLayout::kRowCharacters;
+  const CaretMove moves[] = {
+      {"Ctrl+End, long last row", 3 * kRow - 7, Qt::Key_End, Qt::ControlModifier, 3 * kRow - 7},
+      {"Ctrl+End, short last row", kRow + 40, Qt::Key_End, Qt::ControlModifier, kRow + 40},
+      {"End goes to the row's end", 2 * kRow - 3, Qt::Key_End, Qt::NoModifier, kRow},
+      {"Ctrl+End in a minified page", 1 << 20, Qt::Key_End, Qt::ControlModifier, 1 << 20},
+      {"Ctrl+End in one row", 5000, Qt::Key_End, Qt::ControlModifier, 5000},
+  };
+  for (const CaretMove& move : moves) {
+    SCOPED_TRACE(move.name);
+    const QString page = u"<p class=x>ab</p>"_s.repeated(move.characters / 17 + 1);
+    pane->loadFile(writeFile(u"page.html"_s, page.left(move.characters)));
+    QTest::keyClick(pane.get(), move.key, move.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->textCursor().position(), move.reached);
+    EXPECT_TRUE(pane->viewport()->rect().contains(pane->cursorRect().center()))
+        << "caret at " << pane->cursorRect().x() << "," << pane->cursorRect().y();
+    QTest::keyClick(pane.get(), Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(pane->viewport()->rect().contains(pane->cursorRect().center())) << "and back";
+  }
 }
 
 }  // namespace

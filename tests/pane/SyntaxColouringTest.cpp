@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <functional>
+#include <tuple>
+#include <vector>
 
 #include "PaneFixture.h"
 #include "SyntaxColouring.h"
@@ -145,6 +149,143 @@ TEST_F(Colouring, ParagraphsShownLaterTakeTheStateAnEditLeft) {
   paint();
   EXPECT_EQ(drawnColour(2990, 0), selector);
   EXPECT_EQ(drawnColour(2980, 0), selector);
+}
+
+// A minified page's line is coloured up to a limit and drawn in the text's own colour after it,
+// so that keys and paints in it cost the same whatever its length; the next line starts where
+// the coloured part ended.
+TEST_F(Colouring, ALongLineIsColouredUpToTheLimitOnly) {
+  const int limit = SyntaxColouring::kColouredCharacters;
+  auto nextLineColour = [&] {
+    lexers::LexState state;
+    std::vector<lexers::Token> tokens;
+    const std::u16string first = doc().firstBlock().text().left(limit).toStdU16String();
+    lexers::lexLine(lexers::Language::Html, first, state, nullptr);
+    lexers::lexLine(lexers::Language::Html, u"<i>y</i>", state, &tokens);
+    return tokens.empty() || tokens.front().start != 0 ? QColor()
+                                                       : SyntaxColouring::colourOf(tokens[0].kind);
+  };
+  const QString line = u"<b class=\"k\">x</b>"_s.repeated(10000);
+  pane->setText(line + u"\n<i>y</i>"_s);
+  for (int typed = 0; typed < 2; ++typed) {
+    SCOPED_TRACE(typed);
+    paint();
+    const QList<QTextLayout::FormatRange> ranges = doc().firstBlock().layout()->formats();
+    ASSERT_FALSE(ranges.isEmpty());
+    int end = 0;
+    for (const auto& range : ranges) end = qMax(end, range.start + range.length);
+    EXPECT_LE(end, limit);
+    EXPECT_GT(end, limit - 20);
+    EXPECT_EQ(drawnColour(1, 0), nextLineColour());
+    // A key in the coloured part moves the limit's place in the text.
+    select(3, 3);
+    type(u"x"_s);
+  }
+}
+
+// After any edit and a jump far down, the states are caught up between events; once they are,
+// every paragraph is coloured exactly as lexing the whole page from its start colours it.
+class CatchUp : public Colouring {
+ protected:
+  using Ranges = std::vector<std::tuple<int, int, QRgb>>;
+  static QString page() {
+    QString text = u"<!DOCTYPE html>\n<html><head>\n<style>\n"_s;
+    for (int i = 0; i < 50; ++i) text += u"p.c%1 { color: red } /* rule */\n"_s.arg(i);
+    text += u"</style>\n<!-- a\ncomment -->\n</head><body>\n"_s;
+    for (int i = 0; i < 20000; ++i) text += u"<p class=\"c\">text %1 &amp; more</p>\n"_s.arg(i);
+    text += u"<script>\n"_s;
+    for (int i = 0; i < 50; ++i) text += u"var x%1 = 'a' + /b/g; // note\n"_s.arg(i);
+    text += u"</script>\n<p>end</p>"_s;
+    return text;
+  }
+  SyntaxColouring& colouring() { return *doc().findChild<SyntaxColouring*>(); }
+  static Ranges rangesOf(const QList<QTextLayout::FormatRange>& list) {
+    Ranges ranges;
+    for (const auto& range : list)
+      ranges.emplace_back(range.start, range.length, range.format.foreground().color().rgb());
+    return ranges;
+  }
+  // Every paragraph's colours as a lex from the start gives them.
+  std::vector<Ranges> fromScratch() {
+    std::vector<Ranges> all;
+    lexers::LexState state;
+    std::vector<lexers::Token> tokens;
+    for (QTextBlock block = doc().firstBlock(); block.isValid(); block = block.next()) {
+      const std::u16string text = block.text().toStdU16String();
+      tokens.clear();
+      lexers::lexLine(lexers::Language::Html, text, state, &tokens);
+      Ranges ranges;
+      for (const lexers::Token& token : tokens)
+        ranges.emplace_back(int(token.start), int(token.length),
+                            SyntaxColouring::colourOf(token.kind).rgb());
+      all.push_back(std::move(ranges));
+    }
+    return all;
+  }
+  // Jumps to the end as the user does, lets the colours catch up, and compares.
+  void expectCaughtUp() {
+    QTest::keyClick(pane.get(), Qt::Key_End, Qt::ControlModifier);
+    paint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !colouring().isCatchingUp(); }, 20000));
+    QApplication::processEvents();  // the paint the colouring asks for once it is there
+    const std::vector<Ranges> expected = fromScratch();
+    int number = 0;
+    int wrong = 0;
+    for (QTextBlock block = doc().firstBlock(); block.isValid(); block = block.next(), ++number) {
+      if (rangesOf(colouring().decorations(block)) != expected[std::size_t(number)] && ++wrong <= 3)
+        ADD_FAILURE() << "paragraph " << number << ": " << block.text().toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
+    const QTextBlock last = doc().lastBlock();
+    EXPECT_EQ(rangesOf(last.layout()->formats()), expected.back()) << "the end is drawn so";
+  }
+  void insertAt(int paragraph, const QString& text) {
+    QTextCursor(doc().findBlockByNumber(paragraph)).insertText(text);
+  }
+  void removeParagraph(int paragraph) {
+    QTextCursor cursor(doc().findBlockByNumber(paragraph));
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+};
+
+TEST_F(CatchUp, EveryParagraphEndsAsLexingFromTheStartColoursIt) {
+  pane->loadFile(writeFile(u"page.html"_s, page()));
+  paint();
+  QTest::keyClick(pane.get(), Qt::Key_End, Qt::ControlModifier);
+  pane->viewport()->repaint();
+  EXPECT_TRUE(colouring().isCatchingUp()) << "a jump that far lexes in slices between events";
+  expectCaughtUp();
+
+  struct Edit {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const int body = 57;  // the first paragraph of the body
+  const Edit edits[] = {
+      {"comment opened at the top", [&] { insertAt(1, u"<!--"_s); }},
+      {"comment's end removed", [&] { removeParagraph(54); }},
+      {"script opened in the body", [&] { insertAt(body + 100, u"<script>"_s); }},
+      {"attribute value opened", [&] { insertAt(body + 50, u"<p title=\""_s); }},
+      {"style comment opened", [&] { insertAt(10, u"/*"_s); }},
+      {"script closed early", [&] { insertAt(doc().blockCount() - 30, u"</script>"_s); }},
+      {"many lines pasted that open a comment",
+       [&] { insertAt(body + 10, u"<b>x</b>\n"_s.repeated(200) + u"<!--\n"_s); }},
+      {"typed: a string opened in a script",
+       [&] {
+         const int at = doc().findBlockByNumber(doc().blockCount() - 20).position();
+         select(at, at);
+         type(u"'"_s);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    edit.apply();
+    expectCaughtUp();
+    doc().undo();
+    expectCaughtUp();
+    EXPECT_EQ(pane->text(), page());
+  }
 }
 
 }  // namespace
