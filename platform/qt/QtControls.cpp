@@ -143,6 +143,7 @@ QWebEngineView& BrowserWidget::view() {
     };
     dialogs_ = new PageDialogBar(this);
     dialogs_->setObjectName(objectName() + QStringLiteral("Dialog"));
+    dialogs_->stopPage = [this] { endPageProcess(); };
     page->dialogs = dialogs_;
     page->mayLeave = [this](const QUrl& address) { return mayLeave_ && mayLeave_(address); };
     view_->setPage(page);
@@ -234,18 +235,21 @@ void BrowserWidget::showPreview(std::shared_ptr<const preview::PreviewSite> site
 }
 
 void BrowserWidget::replacePage(std::function<void()> load) {
-  // A page held by its dialogs, waiting on one or running through a loop of them, keeps its
-  // process busy for good, and the engine waits on that process before it shows another page.
-  // Its process is ended, and the next page starts in a new one.
+  // A page waiting on its dialog may raise the next as soon as this one is answered, in a loop
+  // that keeps its process busy for good, and the engine waits on that process before it shows
+  // another page. Its process is ended, and the next page starts in a new one.
   const bool held = dialogs_->holdsPage();
   dialogs_->newPage();
-  const qint64 process = view_->page()->renderProcessPid();
-  if (!held || process <= 0) {
+  if (!held || !endPageProcess()) {
     load();
     return;
   }
   loadAfterPageEnds_ = std::move(load);
-  ::kill(pid_t(process), SIGKILL);
+}
+
+bool BrowserWidget::endPageProcess() {
+  const qint64 process = view_->page()->renderProcessPid();
+  return process > 0 && ::kill(pid_t(process), SIGKILL) == 0;
 }
 
 void BrowserWidget::stop() {

@@ -123,8 +123,9 @@ TEST_P(LeavingThePage, IsAskedFirstNamingTheAddress) {
   const bool newWindow = QByteArray(c.name).contains("window");
   putHtml(QString::fromUtf8(c.page).arg(address, newWindow ? u"target=_blank"_s : QString()));
   messageBox.answer(c.follow ? platform::MessageBox::Yes : platform::MessageBox::No);
-  ASSERT_TRUE(runAndWaitForPage());
+  if (!c.click) clickRun();  // the page goes before it has finished loading
   if (c.click) {
+    ASSERT_TRUE(runAndWaitForPage());
     QWidget* page = browser()->focusProxy();
     ASSERT_NE(page, nullptr);
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
@@ -138,10 +139,10 @@ TEST_P(LeavingThePage, IsAskedFirstNamingTheAddress) {
   if (c.follow) {
     EXPECT_TRUE(waitForUrl(QUrl(address))) << browserUrl().toString().toStdString();
   } else {
-    // Nothing else is asked, and the page stays.
-    QTest::qWait(300);
-    EXPECT_EQ(messageBox.questions.size(), 1u);
+    // The page answers from where it was, and nothing else was asked.
+    EXPECT_EQ(evaluate(u"location.href"_s), previewUrl().toString());
     EXPECT_EQ(browserUrl(), previewUrl());
+    EXPECT_EQ(messageBox.questions.size(), 1u);
   }
 }
 

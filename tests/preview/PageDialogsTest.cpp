@@ -1,6 +1,8 @@
 // The page's own dialogs (alert, confirm, prompt) show inside the preview: the page waits on
 // them, the editor does not. A page that raises them in a loop cannot keep the user from the
 // menus, Save or Exit.
+#include <signal.h>
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -41,6 +43,11 @@ class WhileThePageWaits : public QObject {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       ++modalWindows;
       modal->close();
+      // A page that raises them in a loop would go on for ever.
+      if (auto* view =
+              qApp->activeWindow() ? qApp->activeWindow()->findChild<QWebEngineView*>() : nullptr)
+        if (const qint64 pid = view->page()->renderProcessPid(); pid > 0)
+          ::kill(pid_t(pid), SIGKILL);
       return;
     }
     if (!done() && steps_[next_].ready()) steps_[next_++].act();
@@ -69,47 +76,67 @@ class PageDialogs : public Preview {
 };
 
 TEST_F(PageDialogs, AnAlertLoopLeavesSaveRunAndTheMenusToTheUser) {
-  putHtml(
-      u"<script>for (let i = 1; i <= 100; i++) alert('第' + i + '次');"
-      u"document.title = 'done'</script>"_s);
+  putHtml(u"<script>for (let i = 1; ; i++) alert('第' + i + '次')</script>"_s);
   const QString saved = path(u"saved.html"_s);
-  bool silenceOffered = true;
+  bool stopOffered = true;
+  std::unique_ptr<QSignalSpy> ended;
   WhileThePageWaits user({
       {"the first alert", [&] { return showing(u"第1次"_s); },
        [&] {
-         silenceOffered = button("silence")->isVisible();
+         ended = std::make_unique<QSignalSpy>(browser()->page(),
+                                              &QWebEnginePage::renderProcessTerminated);
+         stopOffered = button("stop")->isVisible();
          dialog.answerFile(saved);
          menuAction("mnuFileSaveAs")->trigger();
        }},
       {"the save", [&] { return QFile::exists(saved); }, [&] { click("ok"); }},
-      {"the second alert", [&] { return showing(u"第2次"_s) && button("silence")->isVisible(); },
-       [&] { click("silence"); }},
+      {"the second alert", [&] { return showing(u"第2次"_s) && button("stop")->isVisible(); },
+       [&] { click("stop"); }},
   });
   clickRun();
 
   ASSERT_TRUE(waitFor(user)) << "waiting for " << user.waitingFor();
   EXPECT_EQ(user.modalWindows, 0);
-  EXPECT_FALSE(silenceOffered) << "the first dialog of a page is shown as it is";
+  EXPECT_FALSE(stopOffered) << "the first dialog of a page is shown as it is";
   EXPECT_EQ(readFile(saved), qtWindow().pane("RichTextBox1").text());
-  // Its dialogs stopped, the page runs on to its end without them.
-  EXPECT_EQ(readBack(u"document.title"_s, u"done"_s), u"done"_s);
+  // Stopped, the page is gone with its dialogs, and Run shows the next.
+  EXPECT_TRUE(ended->wait(kLoadTimeoutMs) || !ended->isEmpty());
   EXPECT_FALSE(bar()->isVisible());
+  putHtml(u"<p>下一个</p>"_s);
+  ASSERT_TRUE(runAndWaitForPage());
+  EXPECT_EQ(pageText(), u"下一个"_s);
 }
 
-TEST_F(PageDialogs, RunReplacesAPageWaitingOnItsDialogAndExitStillCloses) {
+// A page that asks in an endless loop keeps its process busy for good: Run replaces it all the
+// same, while it waits on a question or after its questions were stopped, and Exit closes.
+class LoopingPage : public PageDialogs, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoopingPage, RunReplacesItAndExitStillCloses) {
+  const bool stopItsDialogs = GetParam();
   putHtml(u"<script>for (;;) confirm('还在吗?')</script>"_s);
-  WhileThePageWaits user({
-      {"the page's question", [&] { return showing(u"还在吗?"_s); },
-       [&] {
-         putHtml(u"<p>新的页面</p>"_s);
-         clickRun();
-       }},
-  });
+  std::unique_ptr<QSignalSpy> loaded;
+  const auto runAnotherPage = [&] {
+    putHtml(u"<p>新的页面</p>"_s);
+    loaded = std::make_unique<QSignalSpy>(browser(), &QWebEngineView::loadFinished);
+    clickRun();
+  };
+  std::vector<WhileThePageWaits::Step> steps;
+  if (stopItsDialogs) {
+    steps.push_back(
+        {"the first question", [&] { return showing(u"还在吗?"_s); }, [&] { click("cancel"); }});
+    steps.push_back({"the offer to stop them", [&] { return button("stop")->isVisible(); },
+                     [&] { click("stop"); }});
+    steps.push_back({"the questions gone", [&] { return !bar()->isVisible(); }, runAnotherPage});
+  } else {
+    steps.push_back({"the page's question", [&] { return showing(u"还在吗?"_s); }, runAnotherPage});
+  }
+  WhileThePageWaits user(std::move(steps));
   clickRun();
 
   ASSERT_TRUE(waitFor(user)) << "waiting for " << user.waitingFor();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pageText() == u"新的页面"_s; }, kLoadTimeoutMs))
-      << pageText().toStdString();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return loaded->contains(QList<QVariant>{true}); }, kLoadTimeoutMs));
+  EXPECT_EQ(pageText(), u"新的页面"_s);
   EXPECT_FALSE(bar()->isVisible());
   EXPECT_EQ(user.modalWindows, 0);
 
@@ -117,6 +144,10 @@ TEST_F(PageDialogs, RunReplacesAPageWaitingOnItsDialogAndExitStillCloses) {
   menuAction("mnuFileExit")->trigger();
   EXPECT_FALSE(mainWindow().isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(PageDialogs, LoopingPage, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "its_dialogs_stopped" : "waiting_on_a_question");
+});
 
 struct Answers {
   const char* name;

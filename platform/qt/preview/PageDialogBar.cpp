@@ -48,8 +48,9 @@ PageDialogBar::PageDialogBar(QWidget* parent) : QFrame(parent) {
   ok_->setObjectName(u"ok"_s);
   cancel_ = new QPushButton(u"取消"_s, this);
   cancel_->setObjectName(u"cancel"_s);
-  silence_ = new QPushButton(u"不再显示此页面的对话框"_s, this);
-  silence_->setObjectName(u"silence"_s);
+  silence_ = new QPushButton(u"停止此页面"_s, this);
+  silence_->setObjectName(u"stop"_s);
+  silence_->setToolTip(u"结束这个页面，不再显示它的对话框；再按“运行结果”会重新显示页面"_s);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(6, 4, 6, 4);
@@ -65,6 +66,7 @@ PageDialogBar::PageDialogBar(QWidget* parent) : QFrame(parent) {
   connect(silence_, &QPushButton::clicked, this, [this] {
     silenced_ = true;
     answerAll();
+    if (stopPage) stopPage();
   });
   hide();
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -13,7 +14,7 @@ namespace tavelin::platform {
 // The page's own dialogs (alert, confirm, prompt, the question before it is left), shown as a
 // bar inside the preview rather than as windows of the program: a page that raises them in a
 // loop holds up itself alone, while the editor's menus, Save and Exit go on working. From the
-// page's second dialog on, the bar offers to answer all its further dialogs at once.
+// page's second dialog on, the bar offers to stop the page.
 class PageDialogBar : public QFrame {
   Q_OBJECT
  public:
@@ -33,9 +34,11 @@ class PageDialogBar : public QFrame {
   // Another page: the dialogs still open are answered as cancelled, and the new page's own
   // dialogs show again.
   void newPage();
-  // Whether the page is held by its dialogs: waiting on one, or its dialogs stopped, when it
-  // may be running through them in a loop.
-  bool holdsPage() const { return !open_.empty() || silenced_; }
+  // Whether the page is held by its dialogs: waiting on one.
+  bool holdsPage() const { return !open_.empty(); }
+  // Ends the page: answering its dialogs at once would leave a page that raises them in a loop
+  // running flat out, flooding the program with them.
+  std::function<void()> stopPage;
 
  private:
   struct Pending;

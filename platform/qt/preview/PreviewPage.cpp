@@ -24,9 +24,10 @@ bool isWebAddress(const QUrl& url) {
 }
 
 // What needs nobody's leave: the program's own loads and the user's reload, back and forward;
-// the page's own files; what a frame inside the page shows, and where a followed address
-// redirects on the web.
-bool staysInPreview(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+// the page's own files; what a frame inside the page shows, and where a web page already shown
+// redirects on the web. A preview page that redirects itself is leaving like any other.
+bool staysInPreview(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame,
+                    const QUrl& shown) {
   switch (type) {
     case QWebEnginePage::NavigationTypeTyped:
     case QWebEnginePage::NavigationTypeReload:
@@ -36,7 +37,9 @@ bool staysInPreview(const QUrl& url, QWebEnginePage::NavigationType type, bool i
       break;
   }
   if (isOwnAddress(url)) return true;
-  return isWebAddress(url) && (!isMainFrame || type == QWebEnginePage::NavigationTypeRedirect);
+  const bool webRedirect =
+      type == QWebEnginePage::NavigationTypeRedirect && !shown.isEmpty() && !isOwnAddress(shown);
+  return isWebAddress(url) && (!isMainFrame || webRedirect);
 }
 
 // A window or tab the page opens: the preview has none, so the first address it is given is
@@ -143,7 +146,7 @@ PreviewPage::PreviewPage(QWebEngineProfile* profile, QObject* parent)
 }
 
 bool PreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-  return staysInPreview(url, type, isMainFrame) || askToLeave(url);
+  return staysInPreview(url, type, isMainFrame, this->url()) || askToLeave(url);
 }
 
 QWebEnginePage* PreviewPage::createWindow(WebWindowType) { return new OpenedWindow(*this); }
