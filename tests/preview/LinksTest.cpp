@@ -149,6 +149,22 @@ TEST_P(LeavingThePage, IsAskedFirstNamingTheAddress) {
 INSTANTIATE_TEST_SUITE_P(Links, LeavingThePage, ::testing::ValuesIn(kLeaveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A page that tries to leave in a loop, each time for another address, is asked about twice and
+// then no more: its questions cannot keep the user from the editor.
+TEST_F(FeedbackLink, APageThatKeepsTryingToLeaveIsRefusedAfterTwoQuestions) {
+  putHtml(
+      u"<script>window.n = 0; setInterval(() => { window.n++;"
+      u" location.href = 'https://example.org/' + window.n; }, 20)</script>"_s);
+  messageBox.answer(platform::MessageBox::No);
+  messageBox.answer(platform::MessageBox::No);
+  clickRun();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messageBox.questions.size() >= 2; }, kLoadTimeoutMs));
+  EXPECT_EQ(readBack(u"window.n > 20"_s, u"true"_s), u"true"_s);
+  EXPECT_EQ(messageBox.questions.size(), 2u);
+  EXPECT_EQ(browserUrl(), previewUrl());
+}
+
 TEST_F(FeedbackLink, ALinkToAFileOfThePageIsFollowedWithoutAQuestion) {
   ASSERT_TRUE(QDir().mkpath(path(u"site"_s)));
   writeFile(path(u"site/other.html"_s), "<p>另一页</p>");

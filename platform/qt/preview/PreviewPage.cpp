@@ -46,8 +46,12 @@ bool staysInPreview(const QUrl& url, QWebEnginePage::NavigationType type, bool i
 // taken as a link of the page that opened it, and the window goes.
 class OpenedWindow : public QWebEnginePage {
  public:
+  static constexpr int kWaitForAddressMs = 2000;
   explicit OpenedWindow(PreviewPage& opener)
-      : QWebEnginePage(opener.profile(), &opener), opener_(opener) {}
+      : QWebEnginePage(opener.profile(), &opener), opener_(opener) {
+    // A window opened without an address is given none later in any way that matters here.
+    QTimer::singleShot(kWaitForAddressMs, this, &QObject::deleteLater);
+  }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
@@ -149,7 +153,12 @@ bool PreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
   return staysInPreview(url, type, isMainFrame, this->url()) || askToLeave(url);
 }
 
-QWebEnginePage* PreviewPage::createWindow(WebWindowType) { return new OpenedWindow(*this); }
+QWebEnginePage* PreviewPage::createWindow(WebWindowType) {
+  // One at a time: a page that opens windows in a loop must not fill the program with them.
+  if (opened_) return nullptr;
+  opened_ = new OpenedWindow(*this);
+  return opened_;
+}
 
 void PreviewPage::followOpenedWindow(const QUrl& address) {
   if (!isOwnAddress(address) && !askToLeave(address)) return;
@@ -160,9 +169,12 @@ void PreviewPage::followOpenedWindow(const QUrl& address) {
 }
 
 bool PreviewPage::askToLeave(const QUrl& address) {
-  // One question at a time, and an address refused is not asked about again: a page that tries
-  // in a loop must not bury the editor under questions.
-  if (asking_ || refused_.contains(address) || !mayLeave) return false;
+  // One question at a time; an address refused is not asked about again, and after two
+  // refusals the page is not asked about at all until it is shown anew: a page that tries in a
+  // loop must not bury the editor under questions.
+  constexpr qsizetype kRefusalsHeard = 2;
+  if (asking_ || refused_.contains(address) || refused_.size() >= kRefusalsHeard || !mayLeave)
+    return false;
   asking_ = true;
   const bool allowed = mayLeave(address);
   asking_ = false;

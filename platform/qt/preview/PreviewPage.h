@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -46,6 +47,7 @@ class PreviewPage : public QWebEnginePage {
   bool asking_ = false;
   // Addresses the user refused this page: a page that asks again in a loop is not asked about.
   QSet<QUrl> refused_;
+  QPointer<QWebEnginePage> opened_;
 };
 
 }  // namespace tavelin::platform
