@@ -149,6 +149,30 @@ INSTANTIATE_TEST_SUITE_P(PageDialogs, LoopingPage, ::testing::Bool(), [](const a
   return std::string(info.param ? "its_dialogs_stopped" : "waiting_on_a_question");
 });
 
+// The question a page may ask before it is left shows in the bar too; leaving goes on.
+TEST_F(PageDialogs, TheQuestionBeforeLeavingShowsInThePreview) {
+  putHtml(
+      u"<body style='height:100vh'><script>addEventListener('beforeunload', e => {"
+      u" e.preventDefault(); e.returnValue = ''; })</script>旧的页面</body>"_s);
+  ASSERT_TRUE(runAndWaitForPage());
+  // The engine asks only for a page the user has used.
+  QTest::mouseClick(browser()->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_EQ(readBack(u"navigator.userActivation.hasBeenActive"_s, u"true"_s), u"true"_s);
+  std::unique_ptr<QSignalSpy> loaded;
+  WhileThePageWaits user({
+      {"the question", [&] { return bar() && bar()->isVisible(); }, [&] { click("ok"); }},
+  });
+  putHtml(u"<p>新的页面</p>"_s);
+  loaded = std::make_unique<QSignalSpy>(browser(), &QWebEngineView::loadFinished);
+  clickRun();
+
+  ASSERT_TRUE(waitFor(user)) << "waiting for " << user.waitingFor();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return loaded->contains(QList<QVariant>{true}); }, kLoadTimeoutMs));
+  EXPECT_EQ(pageText(), u"新的页面"_s);
+  EXPECT_EQ(user.modalWindows, 0);
+}
+
 struct Answers {
   const char* name;
   const char* confirmButton;

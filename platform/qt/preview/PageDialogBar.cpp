@@ -48,9 +48,9 @@ PageDialogBar::PageDialogBar(QWidget* parent) : QFrame(parent) {
   ok_->setObjectName(u"ok"_s);
   cancel_ = new QPushButton(u"取消"_s, this);
   cancel_->setObjectName(u"cancel"_s);
-  silence_ = new QPushButton(u"停止此页面"_s, this);
-  silence_->setObjectName(u"stop"_s);
-  silence_->setToolTip(u"结束这个页面，不再显示它的对话框；再按“运行结果”会重新显示页面"_s);
+  stop_ = new QPushButton(u"停止此页面"_s, this);
+  stop_->setObjectName(u"stop"_s);
+  stop_->setToolTip(u"结束这个页面，不再显示它的对话框；再按“运行结果”会重新显示页面"_s);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(6, 4, 6, 4);
@@ -58,13 +58,13 @@ PageDialogBar::PageDialogBar(QWidget* parent) : QFrame(parent) {
   row->addWidget(input_, 1);
   row->addWidget(ok_);
   row->addWidget(cancel_);
-  row->addWidget(silence_);
+  row->addWidget(stop_);
 
   connect(ok_, &QPushButton::clicked, this, [this] { answerLatest(true); });
   connect(cancel_, &QPushButton::clicked, this, [this] { answerLatest(false); });
   connect(input_, &QLineEdit::returnPressed, this, [this] { answerLatest(true); });
-  connect(silence_, &QPushButton::clicked, this, [this] {
-    silenced_ = true;
+  connect(stop_, &QPushButton::clicked, this, [this] {
+    stopped_ = true;
     answerAll();
     if (stopPage) stopPage();
   });
@@ -77,7 +77,7 @@ PageDialogBar::~PageDialogBar() {
 }
 
 PageDialogBar::Reply PageDialogBar::ask(Kind kind, const QString& message, const QString& value) {
-  if (silenced_) return {};
+  if (stopped_) return {};
   ++raisedByPage_;
   Pending pending(kind, message, value);
   open_.push_back(&pending);
@@ -93,7 +93,7 @@ PageDialogBar::Reply PageDialogBar::ask(Kind kind, const QString& message, const
 void PageDialogBar::newPage() {
   answerAll();
   raisedByPage_ = 0;
-  silenced_ = false;
+  stopped_ = false;
 }
 
 void PageDialogBar::showLatest() {
@@ -107,7 +107,7 @@ void PageDialogBar::showLatest() {
   input_->setVisible(latest.kind == Prompt);
   input_->setText(latest.value);
   cancel_->setVisible(latest.kind != Alert);
-  silence_->setVisible(raisedByPage_ > 1);
+  stop_->setVisible(raisedByPage_ > 1);
   show();
 }
 

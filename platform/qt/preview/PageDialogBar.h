@@ -48,12 +48,12 @@ class PageDialogBar : public QFrame {
 
   std::vector<Pending*> open_;
   int raisedByPage_ = 0;
-  bool silenced_ = false;
+  bool stopped_ = false;
   QLabel* message_;
   QLineEdit* input_;
   QPushButton* ok_;
   QPushButton* cancel_;
-  QPushButton* silence_;
+  QPushButton* stop_;
 };
 
 }  // namespace tavelin::platform
