@@ -240,6 +240,7 @@ void BrowserWidget::replacePage(std::function<void()> load) {
   // another page. Its process is ended, and the next page starts in a new one.
   const bool held = dialogs_->holdsPage();
   dialogs_->newPage();
+  static_cast<PreviewPage*>(view_->page())->replacedByTheProgram();
   if (!held || !endPageProcess()) {
     load();
     return;

@@ -144,7 +144,6 @@ PreviewPage::PreviewPage(QWebEngineProfile* profile, QObject* parent)
   scripts().insert(fetch);
 #endif
   connect(this, &QWebEnginePage::loadStarted, this, [this] {
-    refused_.clear();
     if (dialogs) dialogs->newPage();
   });
 }
@@ -159,6 +158,8 @@ QWebEnginePage* PreviewPage::createWindow(WebWindowType) {
   opened_ = new OpenedWindow(*this);
   return opened_;
 }
+
+void PreviewPage::replacedByTheProgram() { refused_.clear(); }
 
 void PreviewPage::followOpenedWindow(const QUrl& address) {
   if (!isOwnAddress(address) && !askToLeave(address)) return;
@@ -178,7 +179,10 @@ bool PreviewPage::askToLeave(const QUrl& address) {
   asking_ = true;
   const bool allowed = mayLeave(address);
   asking_ = false;
-  if (!allowed) refused_.insert(address);
+  if (allowed)
+    refused_.clear();  // another page from now on
+  else
+    refused_.insert(address);
   return allowed;
 }
 

@@ -27,6 +27,11 @@ class PreviewPage : public QWebEnginePage {
   // Where the page's dialogs show; without a bar they are answered as cancelled at once.
   PageDialogBar* dialogs = nullptr;
 
+  // The program shows another page: what the page shown so far was refused no longer counts.
+  // (The engine reports the start of a load before it asks whether the load may go on, so a
+  // refused one looks like a new page to its signals.)
+  void replacedByTheProgram();
+
   // A window the page opened, which the preview does not have: its address is followed as a
   // link of this page.
   void followOpenedWindow(const QUrl& address);
