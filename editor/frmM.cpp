@@ -470,8 +470,17 @@ void frmM::writePreview(const QString& preview) {
 
 // The preview is the panes' text as it is now, whatever their files hold.
 void frmM::showPanes() {
-  WebBrowser1.showPreview(previewOfPanes(
-      {RichTextBox1, RichTextBox2, RichTextBox3, strHtmlFile, strCssFile, strJsFile}));
+  const auto site = previewOfPanes(
+      {RichTextBox1, RichTextBox2, RichTextBox3, strHtmlFile, strCssFile, strJsFile});
+  if (!homeFolderNoticed_ && site->root() == preview::cleanAbsolute(QDir::homePath())) {
+    homeFolderNoticed_ = true;
+    services_.messageBox.inform(
+        u"这个页面在你的主文件夹里。预览会把页面所在的文件夹提供给页面，页面中的脚本可以读取"
+        u"其中的文件并把它们发送出去（以点开头的文件和文件夹除外）。"
+        u"把页面放进一个单独的文件夹会更安全。"_s,
+        u"运行结果"_s);
+  }
+  WebBrowser1.showPreview(site);
 }
 
 // Live preview waits for a pause in the typing: each change starts the wait anew and reads
@@ -506,6 +515,17 @@ void frmM::WebBrowser1_SourceClick(preview::SourceLine Source) {
     case preview::Source::None:
       break;
   }
+}
+
+// A link, a new window or a script of the page would take the preview away from the page, or
+// have the desktop start whatever program claims the address (`vscode:`, `ssh:`, `mailto:`).
+void frmM::WebBrowser1_LeavePage(const QUrl& Address, std::int16_t& Cancel) {
+  const QString question =
+      u"预览中的页面要打开页面以外的地址：\n\n%1\n\n"
+      u"网页地址会在预览中打开；其他地址会交给系统，可能启动别的程序。要打开吗？"_s.arg(
+          Address.toDisplayString());
+  if (services_.messageBox.askCaution(question, u"打开链接"_s) == platform::MessageBox::Yes)
+    Cancel = 0;
 }
 
 void frmM::Label3_Click() { WebBrowser1.navigate(FeedbackUrl()); }
@@ -571,6 +591,11 @@ void frmM::bindEvents() {
   window_->onResize([this] { Form_Resize(); });
   WebBrowser1.onSourceClick(
       [this](preview::SourceLine source) { guarded([&] { WebBrowser1_SourceClick(source); }); });
+  WebBrowser1.onLeavePage([this](const QUrl& address) {
+    std::int16_t cancel = vbTrue;  // a failure keeps the page where it is
+    guarded([&] { WebBrowser1_LeavePage(address, cancel); });
+    return cancel == 0;
+  });
 }
 
 }  // namespace tavelin::editor

@@ -101,6 +101,7 @@ class frmM {
   void Timer1_Timer();
   void Timer2_Timer();
   void WebBrowser1_SourceClick(preview::SourceLine Source);
+  void WebBrowser1_LeavePage(const QUrl& Address, std::int16_t& Cancel);
 
  private:
   struct Pane;
@@ -156,6 +157,8 @@ class frmM {
   platform::MenuItem& mnuTxtR;
   std::array<std::unique_ptr<Pane>, 3> panes_;
   std::unique_ptr<PaneRecovery> recovery_;
+  // The preview serves the page's folder: said once when that folder is the whole home folder.
+  bool homeFolderNoticed_ = false;
 };
 
 }  // namespace tavelin::editor

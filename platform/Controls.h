@@ -64,6 +64,10 @@ class BrowserView {
   virtual void stop() = 0;
   // A click on a console message that came from a line of a pane.
   virtual void onSourceClick(std::function<void(preview::SourceLine)> handler) = 0;
+  // The page would leave itself for another address, or have the desktop open one (a link, a
+  // new window, a script): the handler answers whether it may. The program's own navigation
+  // and the page's own files are never asked about.
+  virtual void onLeavePage(std::function<bool(const QUrl& address)> mayLeave) = 0;
 };
 
 class FormWindow {

@@ -23,6 +23,9 @@ class MessageBox {
   virtual ~MessageBox() = default;
   // Yes and No, Yes the default, no icon.
   virtual Answer askYesNo(const QString& text, const QString& title) = 0;
+  // Yes and No, No the default, a warning icon: for a step the user may not have meant, so that
+  // a hasty Enter leaves things as they are.
+  virtual Answer askCaution(const QString& text, const QString& title) = 0;
   // A failure the user must know of.
   virtual void reportFailure(const QString& text, const QString& title) = 0;
   // Something the user should know of that is no failure: the command did what it was asked.

@@ -31,6 +31,15 @@ bool isInside(const QString& path, const QString& folder) {
   return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
 }
 
+// A name beginning with a dot, anywhere below the folder: keys, histories, credentials and
+// version-control data live under such names (a page in the home folder could read ~/.ssh).
+bool hasHiddenName(const QString& path, const QString& folder) {
+  const QString below = path.mid(folder.size());
+  for (const QString& name : below.split(u'/', Qt::SkipEmptyParts))
+    if (name.startsWith(u'.')) return true;
+  return false;
+}
+
 }  // namespace
 
 PreviewSite::PreviewSite(QString root, QString host)
@@ -72,6 +81,7 @@ Answer PreviewSite::resolve(const QUrl& url) const {
   QString path = pathOf(url);
   if (const auto it = documents_.find(path); it != documents_.end())
     return {Answer::Document, path, &it->second};
+  if (hasHiddenName(path, root_)) return only(Answer::Forbidden);
   QFileInfo info(path);
   if (info.isDir()) {
     path = QDir::cleanPath(path + u"/index.html"_s);
@@ -86,6 +96,8 @@ Answer PreviewSite::resolve(const QUrl& url) const {
   // A pane's file by another way to it.
   if (const auto it = documents_.find(canonical); it != documents_.end())
     return {Answer::Document, canonical, &it->second};
+  // A link inside the folder that leads to a hidden name.
+  if (hasHiddenName(canonical, canonicalRoot_)) return only(Answer::Forbidden);
   // Folders, pipes and devices are not pages; a pipe would never finish.
   if (!isRegularFile(canonical)) return only(Answer::NotFound);
   return {Answer::File, canonical};

@@ -32,7 +32,8 @@ struct Answer {
 };
 
 // One page as the preview shows it: its folder's tree served under kScheme://host/, with the
-// panes' current text in place of the files they belong to. Nothing outside the folder is served.
+// panes' current text in place of the files they belong to. Nothing outside the folder is served,
+// nor anything under a name that begins with a dot.
 class PreviewSite {
  public:
   PreviewSite(QString root, QString host);

@@ -54,6 +54,7 @@ class NoClipboard : public platform::Clipboard {
 class RecordedFailures : public platform::MessageBox {
  public:
   Answer askYesNo(const QString&, const QString&) override { return Yes; }
+  Answer askCaution(const QString&, const QString&) override { return No; }
   void reportFailure(const QString& text, const QString&) override { last = text; }
   void inform(const QString&, const QString&) override {}
   QString last;

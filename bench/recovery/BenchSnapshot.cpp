@@ -54,6 +54,7 @@ double msSince(Clock::time_point start) {
 class QuietMessageBox : public tavelin::platform::MessageBox {
  public:
   Answer askYesNo(const QString&, const QString&) override { return No; }
+  Answer askCaution(const QString&, const QString&) override { return No; }
   void reportFailure(const QString& text, const QString&) override { failure = text; }
   void inform(const QString&, const QString&) override {}
   QString failure;

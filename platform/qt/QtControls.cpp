@@ -1,12 +1,15 @@
 #include "QtControls.h"
 
 #include <qpa/qplatformbackingstore.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QQuickWindow>
@@ -18,6 +21,8 @@
 #include <utility>
 
 #include "preview/ConsoleStrip.h"
+#include "preview/PageDialogBar.h"
+#include "preview/PreviewContextMenu.h"
 #include "preview/PreviewPage.h"
 #include "preview/PreviewScheme.h"
 
@@ -136,9 +141,21 @@ QWebEngineView& BrowserWidget::view() {
                                   const QString& message, int line, const QString& source) {
       addConsoleMessage(int(level), message, line, source);
     };
+    dialogs_ = new PageDialogBar(this);
+    dialogs_->setObjectName(objectName() + QStringLiteral("Dialog"));
+    dialogs_->stopPage = [this] { endPageProcess(); };
+    page->dialogs = dialogs_;
+    page->mayLeave = [this](const QUrl& address) { return mayLeave_ && mayLeave_(address); };
     view_->setPage(page);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+      if (auto load = std::exchange(loadAfterPageEnds_, {})) load();
+    });
     connect(view_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
     connect(view_, &QWebEngineView::loadFinished, this, [this] { loading_ = false; });
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+      previewContextMenu(*view_)->popup(view_->mapToGlobal(at));
+    });
     // Pages without a charset declaration are the editor's own UTF-8 files.
     view_->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     console_ = new ConsoleStrip(this);
@@ -146,6 +163,7 @@ QWebEngineView& BrowserWidget::view() {
     console_->sourceClicked = [this](preview::SourceLine origin) {
       if (sourceClicked_) sourceClicked_(origin);
     };
+    layout()->addWidget(dialogs_);
     layout()->addWidget(view_);
     layout()->addWidget(console_);
     // The engine makes the widget that takes the page's keys when it sets up a page, at the end
@@ -196,10 +214,10 @@ void BrowserWidget::navigate(const QString& target) {
   QWebEngineView& shown = view();
   console_->clearMessages();
   const QFileInfo file(target);
-  if (!target.contains(QStringLiteral("://")) && (file.isAbsolute() || file.exists()))
-    shown.load(QUrl::fromLocalFile(file.absoluteFilePath()));
-  else
-    shown.load(QUrl::fromUserInput(target));
+  const QUrl url = !target.contains(QStringLiteral("://")) && (file.isAbsolute() || file.exists())
+                       ? QUrl::fromLocalFile(file.absoluteFilePath())
+                       : QUrl::fromUserInput(target);
+  replacePage([&shown, url] { shown.load(url); });
 }
 
 void BrowserWidget::showPreview(std::shared_ptr<const preview::PreviewSite> site) {
@@ -207,11 +225,32 @@ void BrowserWidget::showPreview(std::shared_ptr<const preview::PreviewSite> site
   console_->clearMessages();
   PreviewSchemeHandler::of(*shown.page()->profile()).serve(site);
   site_ = site;
-  // A reload keeps the reader's place in the page; a new address starts at its top.
-  if (shown.url() == site->pageUrl())
-    shown.page()->triggerAction(QWebEnginePage::Reload);
-  else
-    shown.load(site->pageUrl());
+  replacePage([&shown, url = site->pageUrl()] {
+    // A reload keeps the reader's place in the page; a new address starts at its top.
+    if (shown.url() == url)
+      shown.page()->triggerAction(QWebEnginePage::Reload);
+    else
+      shown.load(url);
+  });
+}
+
+void BrowserWidget::replacePage(std::function<void()> load) {
+  // A page waiting on its dialog may raise the next as soon as this one is answered, in a loop
+  // that keeps its process busy for good, and the engine waits on that process before it shows
+  // another page. Its process is ended, and the next page starts in a new one.
+  const bool held = dialogs_->holdsPage();
+  dialogs_->newPage();
+  static_cast<PreviewPage*>(view_->page())->replacedByTheProgram();
+  if (!held || !endPageProcess()) {
+    load();
+    return;
+  }
+  loadAfterPageEnds_ = std::move(load);
+}
+
+bool BrowserWidget::endPageProcess() {
+  const qint64 process = view_->page()->renderProcessPid();
+  return process > 0 && ::kill(pid_t(process), SIGKILL) == 0;
 }
 
 void BrowserWidget::stop() {
@@ -220,6 +259,10 @@ void BrowserWidget::stop() {
 
 void BrowserWidget::onSourceClick(std::function<void(preview::SourceLine)> handler) {
   sourceClicked_ = std::move(handler);
+}
+
+void BrowserWidget::onLeavePage(std::function<bool(const QUrl&)> mayLeave) {
+  mayLeave_ = std::move(mayLeave);
 }
 
 void BrowserWidget::addConsoleMessage(int level, const QString& message, int line,

@@ -14,6 +14,7 @@
 namespace tavelin::platform {
 
 class ConsoleStrip;
+class PageDialogBar;
 
 // The screen colour of a 32-bit colour value: 0x00BBGGRR, or 0x80000000 + n for system colour n,
 // taken from the application's palette.
@@ -83,6 +84,7 @@ class BrowserWidget : public QWidget, public BrowserView {
   void navigate(const QString& target) override;
   void showPreview(std::shared_ptr<const preview::PreviewSite> site) override;
   void onSourceClick(std::function<void(preview::SourceLine)> handler) override;
+  void onLeavePage(std::function<bool(const QUrl& address)> mayLeave) override;
   void stop() override;
 
   // The engine's view, made now if it was not yet.
@@ -102,12 +104,19 @@ class BrowserWidget : public QWidget, public BrowserView {
   QWidget* pageWidget() const;
   void keepPageOutOfTabOrder();
   void addConsoleMessage(int level, const QString& message, int line, const QString& source);
+  // Loads the next page in place of the one shown, whatever that one is doing.
+  void replacePage(std::function<void()> load);
+  // Ends the process of the page shown; false when there is none.
+  bool endPageProcess();
 
   QWebEngineView* view_ = nullptr;
   bool loading_ = false;
   ConsoleStrip* console_ = nullptr;
   std::shared_ptr<const preview::PreviewSite> site_;
   std::function<void(preview::SourceLine)> sourceClicked_;
+  PageDialogBar* dialogs_ = nullptr;
+  std::function<void()> loadAfterPageEnds_;
+  std::function<bool(const QUrl&)> mayLeave_;
 };
 
 // The client area: the central widget that holds every control, reporting its resizes.

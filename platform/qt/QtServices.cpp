@@ -140,6 +140,13 @@ MessageBox::Answer QtMessageBox::askYesNo(const QString& text, const QString& ti
   return box.exec() == QMessageBox::Yes ? Yes : No;
 }
 
+MessageBox::Answer QtMessageBox::askCaution(const QString& text, const QString& title) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Yes : No;
+}
+
 void QtMessageBox::reportFailure(const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner_);
   box.exec();

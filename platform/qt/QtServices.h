@@ -46,6 +46,7 @@ class QtMessageBox : public MessageBox {
   explicit QtMessageBox(QWidget* owner = nullptr) : owner_(owner) {}
   void setOwner(QWidget* owner) { owner_ = owner; }
   Answer askYesNo(const QString& text, const QString& title) override;
+  Answer askCaution(const QString& text, const QString& title) override;
   void reportFailure(const QString& text, const QString& title) override;
   void inform(const QString& text, const QString& title) override;
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
 
 #include "EditorFixture.h"
@@ -75,6 +76,20 @@ TEST_F(RealMessageBoxes, FailureIsReportedInChineseWithTheFileAndTheReason) {
   // Qt's own wording of this reason is Chinese once its translations are in.
   EXPECT_EQ(qt_error_string(ENOENT), u"此文件或目录不存在"_s);
   EXPECT_TRUE(mainWindow().isVisible());
+}
+
+// A question about a step the user may not have meant: Enter, pressed in haste, answers No.
+TEST_F(RealMessageBoxes, ACautiousQuestionTakesNoFromEnter) {
+  Shown shown;
+  whenModalShows<QMessageBox>([&](QMessageBox& box) {
+    shown = read(box);
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  const auto answer = realBox.askCaution(u"要打开 ssh://example.org 吗？"_s, u"打开链接"_s);
+
+  EXPECT_EQ(answer, platform::MessageBox::No);
+  EXPECT_EQ(shown.buttons, QStringList({u"否(&N)"_s, u"是(&Y)"_s}));
+  EXPECT_EQ(shown.defaultButton, u"否(&N)"_s);
 }
 
 TEST(FailureText, NamesOperationFileAndReasonInChinese) {

@@ -20,7 +20,11 @@ class Site : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir().mkpath(path(u"site/sub"_s)));
+    ASSERT_TRUE(QDir().mkpath(path(u"site/.ssh"_s)));
     write(u"outside.txt"_s);
+    write(u"site/.ssh/id_rsa"_s);
+    write(u"site/sub/.env"_s);
+    ASSERT_TRUE(QFile::link(path(u"site/.ssh/id_rsa"_s), path(u"site/key.txt"_s)));
     write(u"site/style.css"_s);
     write(u"site/sub/file.txt"_s);
     write(u"site/sub/index.html"_s);
@@ -60,6 +64,12 @@ TEST_F(Site, ServesThePanesThePagesFilesAndNothingOutside) {
       // The CSS pane's file by a link to it: still the pane's text.
       {"tavelin://preview/sub/alias.css", Answer::Document, "site/style.css"},
       {"tavelin://preview/missing.txt", Answer::NotFound, nullptr},
+      // Names that begin with a dot, however they are reached.
+      {"tavelin://preview/.ssh/id_rsa", Answer::Forbidden, nullptr},
+      {"tavelin://preview/%2essh/id_rsa", Answer::Forbidden, nullptr},
+      {"tavelin://preview/sub/.env", Answer::Forbidden, nullptr},
+      {"tavelin://preview/.ssh/", Answer::Forbidden, nullptr},
+      {"tavelin://preview/key.txt", Answer::Forbidden, nullptr},
       // A pipe would never finish loading.
       {"tavelin://preview/pipe", Answer::NotFound, nullptr},
       {"tavelin://preview/leads-out.txt", Answer::Forbidden, nullptr},
@@ -121,6 +131,17 @@ TEST_F(Site, AnUntitledPageLivesInThePreviewFilesFolder) {
   EXPECT_EQ(untitled->root(), path(u"cache"_s));
   EXPECT_EQ(untitled->pageUrl(), url("tavelin://preview/test.html"));
   EXPECT_EQ(untitled->resolve(url("tavelin://preview/test.html")).kind, Answer::Document);
+}
+
+// The untitled page lives in the cache folder, under a hidden name: only names below the page's
+// folder count, and the page itself is the panes' text whatever its name.
+TEST_F(Site, APageInAHiddenFolderIsServedWithItsFiles) {
+  ASSERT_TRUE(QDir().mkpath(path(u".cache/app"_s)));
+  write(u".cache/app/picture.txt"_s);
+  const auto hidden =
+      assembleSite({u"<p>x</p>"_s, {}, {}}, {}, path(u".cache/app/.page.html"_s), u"preview"_s);
+  EXPECT_EQ(hidden->resolve(url("tavelin://preview/.page.html")).kind, Answer::Document);
+  EXPECT_EQ(hidden->resolve(url("tavelin://preview/picture.txt")).kind, Answer::File);
 }
 
 }  // namespace

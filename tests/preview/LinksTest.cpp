@@ -1,5 +1,6 @@
 // The two ways out to the developer: the feedback label opens the chat page in the browser view,
 // the "Qzone" item hands the personal page to the system's browser.
+#include <QDir>
 #include <QFile>
 #include <QUrlQuery>
 
@@ -83,6 +84,98 @@ TEST_F(PersonalPage, WithoutALauncherTheFailureIsReported) {
       << messageBox.failures[0].text.toStdString();
   EXPECT_EQ(mainWindow().isVisible(), true);
   messageBox.failures.clear();
+}
+
+// A page's way out: a link, a new window, a script. Each is asked about first, naming the address,
+// No the default; No keeps the page, Yes follows. The page's own files are not asked about.
+struct LeaveCase {
+  const char* name;
+  const char* page;     // %1: the address
+  const char* address;  // where the page would go
+  bool click;           // a click of the user's on the page; else the page goes by itself
+  bool follow;          // the answer
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class LeavingThePage : public Preview, public ::testing::WithParamInterface<LeaveCase> {};
+
+// A link over the whole page, so a click anywhere is a click on it.
+constexpr char kLink[] = "<a href='%1' %2 style='position:fixed;inset:0;display:block'>链接</a>";
+
+const LeaveCase kLeaveCases[] = {
+    {"a_program_of_the_desktop_is_not_started", kLink, "vscode://file/etc/passwd", true, false},
+    {"ssh", kLink, "ssh://someone@example.org", true, false},
+    {"mailto", kLink, "mailto:someone@example.org", true, false},
+    {"a_web_link_refused", kLink, "https://example.org/", true, false},
+    {"a_web_link_followed", kLink, "https://example.org/", true, true},
+    {"a_new_window_refused", kLink, "https://example.org/new", true, false},
+    {"a_new_window_followed_in_the_preview", kLink, "https://example.org/new", true, true},
+    {"a_script_that_assigns_the_location", "<script>location.href = '%1'</script>",
+     "https://example.org/", false, false},
+    {"a_script_that_opens_a_window", "<script>window.open('%1')</script>",
+     "https://example.org/opened", false, true},
+};
+
+TEST_P(LeavingThePage, IsAskedFirstNamingTheAddress) {
+  const LeaveCase& c = GetParam();
+  const QString address = QString::fromUtf8(c.address);
+  const bool newWindow = QByteArray(c.name).contains("window");
+  putHtml(QString::fromUtf8(c.page).arg(address, newWindow ? u"target=_blank"_s : QString()));
+  messageBox.answer(c.follow ? platform::MessageBox::Yes : platform::MessageBox::No);
+  if (!c.click) clickRun();  // the page goes before it has finished loading
+  if (c.click) {
+    ASSERT_TRUE(runAndWaitForPage());
+    QWidget* page = browser()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+  }
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messageBox.questions.empty(); }, kLoadTimeoutMs));
+  ASSERT_EQ(messageBox.questions.size(), 1u);
+  EXPECT_TRUE(messageBox.questions[0].text.contains(address))
+      << messageBox.questions[0].text.toStdString();
+  EXPECT_EQ(messageBox.questions[0].byDefault, platform::MessageBox::No);
+  if (c.follow) {
+    EXPECT_TRUE(waitForUrl(QUrl(address))) << browserUrl().toString().toStdString();
+  } else {
+    // The page answers from where it was, and nothing else was asked.
+    EXPECT_EQ(evaluate(u"location.href"_s), previewUrl().toString());
+    EXPECT_EQ(browserUrl(), previewUrl());
+    EXPECT_EQ(messageBox.questions.size(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LeavingThePage, ::testing::ValuesIn(kLeaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A page that tries to leave in a loop, each time for another address, is asked about twice and
+// then no more: its questions cannot keep the user from the editor.
+TEST_F(FeedbackLink, APageThatKeepsTryingToLeaveIsRefusedAfterTwoQuestions) {
+  putHtml(
+      u"<script>window.n = 0; setInterval(() => { window.n++;"
+      u" location.href = 'https://example.org/' + window.n; }, 20)</script>"_s);
+  messageBox.answer(platform::MessageBox::No);
+  messageBox.answer(platform::MessageBox::No);
+  clickRun();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messageBox.questions.size() >= 2; }, kLoadTimeoutMs));
+  EXPECT_EQ(readBack(u"window.n > 20"_s, u"true"_s), u"true"_s);
+  EXPECT_EQ(messageBox.questions.size(), 2u);
+  EXPECT_EQ(browserUrl(), previewUrl());
+}
+
+TEST_F(FeedbackLink, ALinkToAFileOfThePageIsFollowedWithoutAQuestion) {
+  ASSERT_TRUE(QDir().mkpath(path(u"site"_s)));
+  writeFile(path(u"site/other.html"_s), "<p>另一页</p>");
+  putHtml(QString::fromUtf8(kLink).arg(u"other.html"_s, QString()));
+  saveHtmlAs(u"site/page.html"_s);
+  ASSERT_TRUE(runAndWaitForPage());
+
+  QTest::mouseClick(browser()->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+
+  EXPECT_TRUE(waitForUrl(fileUrl(u"other.html"_s))) << browserUrl().toString().toStdString();
+  EXPECT_TRUE(messageBox.questions.empty());
 }
 
 }  // namespace

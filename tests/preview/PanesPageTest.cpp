@@ -135,6 +135,24 @@ const PageCase kPageCases[] = {
        ASSERT_TRUE(QFile::link(t.path(u"."_s), t.path(u"site/out"_s)));
      },
      "document.body.dataset.r", "no,no,no,no,no,no,in"},
+    // Hidden names are the keys and settings of whoever owns the folder: none is served, by
+    // any way to it, while the files beside them are.
+    {"no_name_beginning_with_a_dot_is_served",
+     [](Preview& t) {
+       givenSavedPage(
+           t,
+           u"<script>const tries = ['.env', 'sub/.git/config', '.git/', 'key', 'seen.txt'];"
+           u"Promise.all(tries.map(u => fetch(u).then(r => r.ok ? r.text() : 'no',"
+           u" () => 'no'))).then(a => { document.body.dataset.r = a.join(); });</script>"_s);
+       ASSERT_TRUE(QDir().mkpath(t.path(u"site/sub/.git"_s)));
+       ASSERT_TRUE(QDir().mkpath(t.path(u"site/.git"_s)));
+       t.writeFile(t.path(u"site/.env"_s), "TOKEN=1");
+       t.writeFile(t.path(u"site/sub/.git/config"_s), "[core]");
+       t.writeFile(t.path(u"site/.git/index.html"_s), "index");
+       t.writeFile(t.path(u"site/seen.txt"_s), "seen");
+       ASSERT_TRUE(QFile::link(t.path(u"site/.env"_s), t.path(u"site/key"_s)));
+     },
+     "document.body.dataset.r", "no,no,no,no,seen"},
     // Each pane's script stands alone: an error in one stops none of the others.
     {"an_error_in_one_pane_does_not_stop_the_others",
      [](Preview& t) {

@@ -64,9 +64,19 @@ platform::PrinterDevice* ScriptedDialog::ShowPrinter() {
   return device_.get();
 }
 
+platform::MessageBox::Answer ScriptedMessageBox::askCaution(const QString& text,
+                                                            const QString& title) {
+  questions.push_back({text, title, No});
+  return next(text);
+}
+
 platform::MessageBox::Answer ScriptedMessageBox::askYesNo(const QString& text,
                                                           const QString& title) {
-  questions.push_back({text, title});
+  questions.push_back({text, title, Yes});
+  return next(text);
+}
+
+platform::MessageBox::Answer ScriptedMessageBox::next(const QString& text) {
   if (answers_.empty()) {
     ADD_FAILURE() << "an unscripted question was asked: " << text.toStdString();
     return No;

@@ -69,9 +69,11 @@ class ScriptedMessageBox : public platform::MessageBox {
  public:
   struct Question {
     QString text, title;
+    Answer byDefault = Yes;
   };
   void answer(Answer a) { answers_.push_back(a); }
   Answer askYesNo(const QString& text, const QString& title) override;
+  Answer askCaution(const QString& text, const QString& title) override;
   void reportFailure(const QString& text, const QString& title) override {
     failures.push_back({text, title});
   }
@@ -83,6 +85,7 @@ class ScriptedMessageBox : public platform::MessageBox {
   std::vector<Question> notices;
 
  private:
+  Answer next(const QString& text);
   std::deque<Answer> answers_;
 };
 
