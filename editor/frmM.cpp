@@ -147,6 +147,16 @@ void frmM::markChanged(Pane& pane) {
     if (panes_[i].get() == &pane && recovery_) recovery_->changed(i);
 }
 
+void frmM::markSaved(Pane& pane) {
+  pane.box.setUnmodified();
+  showSaved(pane);
+}
+
+void frmM::showSaved(Pane& pane) {
+  pane.dirty = vbFalse;
+  pane.label.setCaption(pane.cleanCaption);
+}
+
 void frmM::restored(Pane& pane) {
   markChanged(pane);
   // The caption names the page the menus and the toolbar act on, as Open shows it: the HTML
@@ -170,21 +180,32 @@ void frmM::switchTo(Pane& shown) {
   shown.box.setHeightTwips(kPaneHeight);
 }
 
-void frmM::RichTextBox1_Change() {
-  markChanged(*panes_[0]);
+void frmM::changed(Pane& pane) {
+  // Undo back to the text the pane's file holds leaves nothing unsaved; Redo away from it does.
+  if (pane.box.modified())
+    markChanged(pane);
+  else
+    showSaved(pane);
   paneTyped();
 }
-void frmM::RichTextBox2_Change() {
-  markChanged(*panes_[1]);
-  paneTyped();
+
+void frmM::RichTextBox1_Change() { changed(*panes_[0]); }
+void frmM::RichTextBox2_Change() { changed(*panes_[1]); }
+void frmM::RichTextBox3_Change() { changed(*panes_[2]); }
+
+// The label shows its pane, and the typing goes where the user now looks.
+void frmM::Label1_Click() {
+  switchTo(*panes_[0]);
+  RichTextBox1.takeFocus();
 }
-void frmM::RichTextBox3_Change() {
-  markChanged(*panes_[2]);
-  paneTyped();
+void frmM::Label4_Click() {
+  switchTo(*panes_[1]);
+  RichTextBox2.takeFocus();
 }
-void frmM::Label1_Click() { switchTo(*panes_[0]); }
-void frmM::Label4_Click() { switchTo(*panes_[1]); }
-void frmM::Label5_Click() { switchTo(*panes_[2]); }
+void frmM::Label5_Click() {
+  switchTo(*panes_[2]);
+  RichTextBox3.takeFocus();
+}
 
 // ---- File commands ----
 
@@ -213,6 +234,8 @@ void frmM::openInto(Pane& pane, const QString& path) {
   pane.file = loaded.richText ? QString() : path;
   pane.hasFile = loaded.richText ? vbFalse : vbTrue;
   window_->form().setCaption(path);
+  // The pane holds exactly the file it is now bound to: nothing in it is unsaved.
+  if (!loaded.richText) markSaved(pane);
   if (loaded.unreadableBytes > 0)
     services_.messageBox.inform(
         u"“%1”中有 %2 个字节不是有效的 %3，无法读出，显示为 U+FFFD（\uFFFD）。保存时这些位置将写入 "
@@ -228,8 +251,7 @@ void frmM::openFiles(const QStringList& paths) {
       Pane& pane = *panes_[size_t(paneForFile(path))];
       openInto(pane, path);
       // At start the pane holds the file as it is on disk: nothing in it is unsaved yet.
-      pane.dirty = vbFalse;
-      pane.label.setCaption(pane.cleanCaption);
+      markSaved(pane);
     });
 }
 
@@ -242,8 +264,7 @@ void frmM::save(Pane& pane) {
   }
   if (!mayOverwrite(pane) || !mayEncode(pane)) return;
   pane.box.saveFile(pane.file, platform::RichTextPane::PlainText);
-  pane.label.setCaption(pane.cleanCaption);
-  pane.dirty = vbFalse;
+  markSaved(pane);
 }
 
 void frmM::saveAs(Pane& pane) {
@@ -255,9 +276,8 @@ void frmM::saveAs(Pane& pane) {
   pane.box.saveFile(chosen, platform::RichTextPane::PlainText);
   pane.file = chosen;
   window_->form().setCaption(chosen);
-  pane.dirty = vbFalse;
   pane.hasFile = vbTrue;
-  pane.label.setCaption(pane.cleanCaption);
+  markSaved(pane);
 }
 
 bool frmM::mayOverwrite(Pane& pane) {

@@ -107,7 +107,12 @@ class frmM {
   void bindEvents();
   // The event boundary: a failure ends the command and is reported; it never ends the program.
   void guarded(const std::function<void()>& command);
+  // A change of the pane's text, Undo and Redo included, leaves it unsaved or as its file holds it.
+  void changed(Pane& pane);
   void markChanged(Pane& pane);
+  // The pane's text is its file's, as just read or written.
+  void markSaved(Pane& pane);
+  void showSaved(Pane& pane);
   // Recovery put the pane's unsaved text and binding back.
   void restored(Pane& pane);
   // Undo or Redo of an Open or New took the pane's text back to a side with another binding.

@@ -111,7 +111,17 @@ class RichTextPane {
   // to the text) and the focus in the pane, scrolled so that the line is seen.
   virtual void setCaretLine(int line) = 0;
 
-  // Raised after every change of the content, by the user or the program.
+  // Whether the text differs from the one last marked as its file's, as Undo and Redo walk: Undo
+  // back to that text makes it unmodified again, Redo away modified.
+  virtual bool modified() const = 0;
+  // The text as it stands is its file's: just read from it or written to it.
+  virtual void setUnmodified() = 0;
+
+  // Gives the pane the keyboard focus, where the user's typing goes.
+  virtual void takeFocus() = 0;
+
+  // Raised after every change of the content, by the user or the program, Undo and Redo
+  // included, and again when such a change makes the text modified or unmodified.
   virtual void onChange(std::function<void()> handler) = 0;
 };
 

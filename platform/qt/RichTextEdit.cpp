@@ -72,6 +72,11 @@ RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
     const bool redecorating = unwrapped_ && unwrapped_->isRedecorating();
     if (!formatting_ && !redecorating && changed_) changed_();
   });
+  // The document settles whether it is modified only after it reported the change, so Undo back
+  // to the file's text, or Redo away from it, is reported again once it has.
+  connect(document(), &QTextDocument::modificationChanged, this, [this](bool) {
+    if (!formatting_ && changed_) changed_();
+  });
 }
 
 void RichTextEdit::setPaneFont(const QFont& font) {
@@ -476,6 +481,16 @@ void RichTextEdit::selPrint(PrinterDevice& device) {
   QTextCursor(&selection).insertFragment(cursor.selection());
   printPages(selection, device.printer());
 }
+
+bool RichTextEdit::modified() const { return document()->isModified(); }
+
+void RichTextEdit::setUnmodified() {
+  // Marked by the program, not changed by the user: nothing to report.
+  QuietFormatting quiet(formatting_);
+  document()->setModified(false);
+}
+
+void RichTextEdit::takeFocus() { setFocus(Qt::OtherFocusReason); }
 
 void RichTextEdit::onChange(std::function<void()> handler) { changed_ = std::move(handler); }
 

@@ -55,6 +55,9 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setCaretLine(int line) override;
   void keepBindingWithText(std::function<FileBinding()> current,
                            std::function<void(const FileBinding&)> restore) override;
+  bool modified() const override;
+  void setUnmodified() override;
+  void takeFocus() override;
   void onChange(std::function<void()> handler) override;
 
   // The format typed and plain-loaded text appears in.
