@@ -224,6 +224,7 @@ void BrowserWidget::onSourceClick(std::function<void(preview::SourceLine)> handl
 
 void BrowserWidget::addConsoleMessage(int level, const QString& message, int line,
                                       const QString& source) {
+  if (ConsoleStrip::fromTheEngineItself(source, message)) return;
   const QUrl url(source);
   const preview::SourceLine origin =
       site_ ? site_->origin(url, line) : preview::SourceLine{preview::Source::None, line};
