@@ -502,7 +502,17 @@ void frmM::WebBrowser1_SourceClick(preview::SourceLine Source) {
 
 void frmM::Label3_Click() { WebBrowser1.navigate(FeedbackUrl()); }
 
-void frmM::qzone_Click() { services_.programStarter.shell(PersonalPageCommandLine()); }
+void frmM::qzone_Click() {
+  // The launcher may give up after this handler returned: the window, if still there, says so.
+  services_.programStarter.shell(
+      PersonalPageCommandLine(),
+      [this, alive = std::weak_ptr<const bool>(alive_)](const QString& reason) {
+        if (alive.expired()) return;
+        services_.messageBox.reportFailure(
+            platform::PlatformFailure(u"打开网页"_s, PersonalPageUrl(), reason).describe(),
+            u"Tavelin"_s);
+      });
+}
 
 void frmM::Timer1_Timer() { Text2.setText(ClockText(services_.clock.now())); }
 

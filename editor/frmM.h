@@ -156,6 +156,8 @@ class frmM {
   platform::MenuItem& mnuTxtR;
   std::array<std::unique_ptr<Pane>, 3> panes_;
   std::unique_ptr<PaneRecovery> recovery_;
+  // Held while the window is: what reports to it later checks that it still is.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace tavelin::editor
