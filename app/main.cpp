@@ -34,6 +34,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tavelin"));
   QApplication::setOrganizationName(QStringLiteral("Tavelin"));
   QApplication::setApplicationVersion(QStringLiteral(TAVELIN_VERSION));
+  tavelin::platform::useChineseLocale();
   if (tavelin::app::CommandLine::asksOnlyForInformation(argumentsOf(argc, argv)))
     return answerWithoutWindow(argc, argv);
 

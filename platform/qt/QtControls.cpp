@@ -131,6 +131,8 @@ QWebEngineView& BrowserWidget::view() {
     useOpenGLForView();
     view_ = new QWebEngineView(this);
     view_->setObjectName(objectName());
+    // The engine names its language by the locale's short form, "zh": pages are told the region.
+    QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
     auto* page = new PreviewPage(QWebEngineProfile::defaultProfile(), view_);
     page->consoleMessage = [this](QWebEnginePage::JavaScriptConsoleMessageLevel level,
                                   const QString& message, int line, const QString& source) {

@@ -24,8 +24,7 @@ class Clock : public EditorFixture {
   // "现在是:" + the locale's short date, one blank, then a time whose hours, minutes and seconds
   // are those of `at` (the locale decides 12 or 24 hours and any day-period mark).
   static void expectClockText(const QString& shown, const QDateTime& at) {
-    const QString head =
-        u"现在是:"_s + QLocale::system().toString(at.date(), QLocale::ShortFormat) + u' ';
+    const QString head = u"现在是:"_s + QLocale().toString(at.date(), QLocale::ShortFormat) + u' ';
     ASSERT_TRUE(shown.startsWith(head)) << shown.toStdString() << " / " << head.toStdString();
     const QString time = shown.mid(head.size());
     const int hour12 = at.time().hour() % 12 == 0 ? 12 : at.time().hour() % 12;
@@ -56,6 +55,13 @@ TEST_F(Clock, EachTickShowsTheDateAndTheTimeWithSeconds) {
   }
   // No blank between the prefix and the date.
   EXPECT_NE(field()->text().at(4), u' ');
+}
+
+// As a Chinese system shows it, whatever the environment's locale.
+TEST_F(Clock, ShowsTheTimeAsAChineseSystemDoes) {
+  clock.now_ = QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7));
+  ASSERT_TRUE(nextTick());
+  EXPECT_EQ(field()->text(), u"现在是:2026/12/12 09:05:07"_s);
 }
 
 TEST_F(Clock, TicksGoOnWhileTheToolbarIsHidden) {
