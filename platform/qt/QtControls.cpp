@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QQuickWindow>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -70,6 +72,59 @@ void CaptionLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);
   releaseEndsDoubleClick_ = true;
   if (event->button() == Qt::LeftButton && doubleClicked) doubleClicked();
+}
+
+void LineField::setText(const QString& text) {
+  QLineEdit::setText(text);
+  fitText();
+  home(false);  // show the start of a text longer than the field
+}
+
+void LineField::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  keepWithinParent();
+  fitText();
+}
+
+void LineField::moveEvent(QMoveEvent* event) {
+  QLineEdit::moveEvent(event);
+  keepWithinParent();
+}
+
+void LineField::keepWithinParent() {
+  // Only the toolbar holds a field; its height stays the same however large the window grows.
+  if (placing_ || !qobject_cast<QToolBar*>(parentWidget())) return;
+  const int room = parentWidget()->height();
+  QRect place = geometry();
+  if (place.bottom() < room || place.height() == 0) return;
+  place.setHeight(std::min(place.height(), room));
+  place.moveTop(std::max(0, std::min(place.top(), room - place.height())));
+  placing_ = true;
+  setGeometry(place);
+  placing_ = false;
+}
+
+void LineField::fitText() {
+  // The clock's text changes every tick but its length seldom does: measured again only then.
+  if (size() == fittedSize_ && QLineEdit::text().size() == fittedLength_) return;
+  fittedSize_ = size();
+  fittedLength_ = QLineEdit::text().size();
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  constexpr int kTextMargin = 2;  // QLineEdit's own, either side of the text
+  const int width = inside.width() - 2 * kTextMargin;
+  const QFont normal = QApplication::font(this);
+  QFont shown = normal;
+  constexpr qreal kSmallest = 5;
+  for (qreal points = normal.pointSizeF(); points >= kSmallest; points -= 0.5) {
+    shown.setPointSizeF(points);
+    const QFontMetrics metrics(shown);
+    if (metrics.horizontalAdvance(QLineEdit::text()) <= width &&
+        metrics.height() <= inside.height())
+      break;
+  }
+  if (shown != font()) setFont(shown);
 }
 
 BrowserWidget::BrowserWidget(QWidget* parent) : QWidget(parent) {
