@@ -369,6 +369,12 @@ void frmM::mnuTxtColor_Click() {
 
 void frmM::mnuTxtFont_Click() {
   dlgCommonDialog.Flags = kFontFlags;
+  // The dialog opens at the font the selection has, which the user means to change.
+  dlgCommonDialog.FontName = RichTextBox1.selFontName();
+  dlgCommonDialog.FontSize = RichTextBox1.selFontSize();
+  dlgCommonDialog.FontBold = RichTextBox1.selBold();
+  dlgCommonDialog.FontItalic = RichTextBox1.selItalic();
+  dlgCommonDialog.FontUnderline = RichTextBox1.selUnderline();
   // A font dialog closed without a choice formats nothing.
   if (!dlgCommonDialog.ShowFont()) return;
   RichTextBox1.setSelFontName(dlgCommonDialog.FontName);

@@ -51,6 +51,9 @@ class RichTextPane {
   virtual void setSelUnderline(bool on) = 0;
   virtual void setSelStrikeThru(bool on) = 0;
   virtual void setSelColor(std::uint32_t bgr) = 0;  // 0x00BBGGRR
+  // The font of the selection's first character, or the one typing at the caret gets.
+  virtual QString selFontName() const = 0;
+  virtual float selFontSize() const = 0;
   virtual void setSelFontName(const QString& family) = 0;
   virtual void setSelFontSize(float points) = 0;
   virtual void setSelAlignment(Alignment alignment) = 0;

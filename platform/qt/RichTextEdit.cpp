@@ -292,6 +292,25 @@ void RichTextEdit::setSelColor(std::uint32_t bgr) {
   mergeSelection(format);
 }
 
+QTextCharFormat RichTextEdit::selectionStartFormat() const {
+  QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection()) return currentCharFormat();
+  // A cursor reads the format of the character before it: just after the selection's first.
+  cursor.setPosition(cursor.selectionStart());
+  cursor.movePosition(QTextCursor::NextCharacter);
+  return cursor.charFormat();
+}
+
+QString RichTextEdit::selFontName() const {
+  const QTextCharFormat format = selectionStartFormat();
+  const QStringList families = format.fontFamilies().toStringList();
+  return families.isEmpty() ? format.font().family() : families.constFirst();
+}
+
+float RichTextEdit::selFontSize() const {
+  return float(selectionStartFormat().font().pointSizeF());
+}
+
 void RichTextEdit::setSelFontName(const QString& family) {
   if (family.isEmpty()) return;  // no font chosen: keep what the selection has
   QTextCharFormat format;

@@ -40,6 +40,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setSelUnderline(bool on) override;
   void setSelStrikeThru(bool on) override;
   void setSelColor(std::uint32_t bgr) override;
+  QString selFontName() const override;
+  float selFontSize() const override;
   void setSelFontName(const QString& family) override;
   void setSelFontSize(float points) override;
   void setSelAlignment(Alignment alignment) override;
@@ -74,6 +76,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   // Whether every character of the selection (or the caret's format) satisfies test.
   bool wholeSelection(const std::function<bool(const QTextCharFormat&)>& test) const;
   void mergeSelection(const QTextCharFormat& format);
+  // The format of the selection's first character, or the caret's typing format.
+  QTextCharFormat selectionStartFormat() const;
   // Replaces the whole content with what fill writes through the cursor, as one undoable edit that
   // raises one change. The cursor starts in an empty paragraph of default format and the pane's
   // character format; a reader of formatted files sets its own formats through it.
