@@ -28,6 +28,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tavelin"));
   QApplication::setOrganizationName(QStringLiteral("Tavelin"));
   QApplication::setApplicationVersion(QStringLiteral(TAVELIN_VERSION));
+  tavelin::platform::useChineseLocale();
   const QStringList arguments = tavelin::app::CommandLine::argumentsOf(argc, argv);
   if (tavelin::app::CommandLine::asksOnlyForInformation(arguments))
     return answerWithoutWindow(argc, argv, arguments);

@@ -42,7 +42,8 @@ QString timeWithSeconds(const QLocale& locale) {
 }  // namespace
 
 QString ClockText(const QDateTime& now) {
-  const QLocale locale = QLocale::system();
+  // The program's own locale, Chinese, as a Chinese system shows the time; not the environment's.
+  const QLocale locale;
   return u"现在是:"_s + locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
          locale.toString(now.time(), timeWithSeconds(locale));
 }

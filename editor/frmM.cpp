@@ -149,6 +149,16 @@ void frmM::markChanged(Pane& pane) {
     if (panes_[i].get() == &pane && recovery_) recovery_->changed(i);
 }
 
+void frmM::markSaved(Pane& pane) {
+  pane.box.setUnmodified();
+  showSaved(pane);
+}
+
+void frmM::showSaved(Pane& pane) {
+  pane.dirty = vbFalse;
+  pane.label.setCaption(pane.cleanCaption);
+}
+
 void frmM::restored(Pane& pane) {
   markChanged(pane);
   // The caption names the page the menus and the toolbar act on, as Open shows it: the HTML
@@ -181,21 +191,32 @@ void frmM::switchTo(Pane& shown) {
   shown.box.setHeightTwips(kPaneHeight);
 }
 
-void frmM::RichTextBox1_Change() {
-  markChanged(*panes_[0]);
+void frmM::changed(Pane& pane) {
+  // Undo back to the text the pane's file holds leaves nothing unsaved; Redo away from it does.
+  if (pane.box.modified())
+    markChanged(pane);
+  else
+    showSaved(pane);
   paneTyped();
 }
-void frmM::RichTextBox2_Change() {
-  markChanged(*panes_[1]);
-  paneTyped();
+
+void frmM::RichTextBox1_Change() { changed(*panes_[0]); }
+void frmM::RichTextBox2_Change() { changed(*panes_[1]); }
+void frmM::RichTextBox3_Change() { changed(*panes_[2]); }
+
+// The label shows its pane, and the typing goes where the user now looks.
+void frmM::Label1_Click() {
+  switchTo(*panes_[0]);
+  RichTextBox1.takeFocus();
 }
-void frmM::RichTextBox3_Change() {
-  markChanged(*panes_[2]);
-  paneTyped();
+void frmM::Label4_Click() {
+  switchTo(*panes_[1]);
+  RichTextBox2.takeFocus();
 }
-void frmM::Label1_Click() { switchTo(*panes_[0]); }
-void frmM::Label4_Click() { switchTo(*panes_[1]); }
-void frmM::Label5_Click() { switchTo(*panes_[2]); }
+void frmM::Label5_Click() {
+  switchTo(*panes_[2]);
+  RichTextBox3.takeFocus();
+}
 
 // ---- File commands ----
 
@@ -224,6 +245,8 @@ void frmM::openInto(Pane& pane, const QString& path) {
   pane.file = loaded.richText ? QString() : path;
   pane.hasFile = loaded.richText ? vbFalse : vbTrue;
   window_->form().setCaption(path);
+  // The pane holds exactly the file it is now bound to: nothing in it is unsaved.
+  if (!loaded.richText) markSaved(pane);
   const formats::TextFileFormat format = pane.box.fileFormat();
   if (loaded.unreadableBytes > 0)
     services_.messageBox.inform(
@@ -247,8 +270,7 @@ void frmM::openFiles(const QStringList& paths) {
       Pane& pane = *panes_[size_t(paneForFile(path))];
       openInto(pane, path);
       // At start the pane holds the file as it is on disk: nothing in it is unsaved yet.
-      pane.dirty = vbFalse;
-      pane.label.setCaption(pane.cleanCaption);
+      markSaved(pane);
     });
 }
 
@@ -261,8 +283,7 @@ void frmM::save(Pane& pane) {
   }
   if (!mayOverwrite(pane) || !mayEncode(pane) || !mayRewrite(pane)) return;
   pane.box.saveFile(pane.file, platform::RichTextPane::PlainText);
-  pane.label.setCaption(pane.cleanCaption);
-  pane.dirty = vbFalse;
+  markSaved(pane);
 }
 
 void frmM::saveAs(Pane& pane) {
@@ -274,9 +295,8 @@ void frmM::saveAs(Pane& pane) {
   pane.box.saveFile(chosen, platform::RichTextPane::PlainText);
   pane.file = chosen;
   window_->form().setCaption(chosen);
-  pane.dirty = vbFalse;
   pane.hasFile = vbTrue;
-  pane.label.setCaption(pane.cleanCaption);
+  markSaved(pane);
 }
 
 bool frmM::mayOverwrite(Pane& pane) {
@@ -380,6 +400,12 @@ void frmM::mnuTxtColor_Click() {
 
 void frmM::mnuTxtFont_Click() {
   dlgCommonDialog.Flags = kFontFlags;
+  // The dialog opens at the font the selection has, which the user means to change.
+  dlgCommonDialog.FontName = RichTextBox1.selFontName();
+  dlgCommonDialog.FontSize = RichTextBox1.selFontSize();
+  dlgCommonDialog.FontBold = RichTextBox1.selBold();
+  dlgCommonDialog.FontItalic = RichTextBox1.selItalic();
+  dlgCommonDialog.FontUnderline = RichTextBox1.selUnderline();
   // A font dialog closed without a choice formats nothing.
   if (!dlgCommonDialog.ShowFont()) return;
   RichTextBox1.setSelFontName(dlgCommonDialog.FontName);
@@ -530,7 +556,17 @@ void frmM::WebBrowser1_LeavePage(const QUrl& Address, std::int16_t& Cancel) {
 
 void frmM::Label3_Click() { WebBrowser1.navigate(FeedbackUrl()); }
 
-void frmM::qzone_Click() { services_.programStarter.shell(PersonalPageCommandLine()); }
+void frmM::qzone_Click() {
+  // The launcher may give up after this handler returned: the window, if still there, says so.
+  services_.programStarter.shell(
+      PersonalPageCommandLine(),
+      [this, alive = std::weak_ptr<const bool>(alive_)](const QString& reason) {
+        if (alive.expired()) return;
+        services_.messageBox.reportFailure(
+            platform::PlatformFailure(u"打开网页"_s, PersonalPageUrl(), reason).describe(),
+            u"Tavelin"_s);
+      });
+}
 
 void frmM::Timer1_Timer() { Text2.setText(ClockText(services_.clock.now())); }
 

@@ -108,7 +108,12 @@ class frmM {
   void bindEvents();
   // The event boundary: a failure ends the command and is reported; it never ends the program.
   void guarded(const std::function<void()>& command);
+  // A change of the pane's text, Undo and Redo included, leaves it unsaved or as its file holds it.
+  void changed(Pane& pane);
   void markChanged(Pane& pane);
+  // The pane's text is its file's, as just read or written.
+  void markSaved(Pane& pane);
+  void showSaved(Pane& pane);
   // Recovery put the pane's unsaved text and binding back.
   void restored(Pane& pane);
   // Recovery opens the file a clean pane held, as it is now, and leaves the pane clean.
@@ -159,6 +164,8 @@ class frmM {
   std::unique_ptr<PaneRecovery> recovery_;
   // The preview serves the page's folder: said once when that folder is the whole home folder.
   bool homeFolderNoticed_ = false;
+  // Held while the window is: what reports to it later checks that it still is.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace tavelin::editor

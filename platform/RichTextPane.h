@@ -51,6 +51,9 @@ class RichTextPane {
   virtual void setSelUnderline(bool on) = 0;
   virtual void setSelStrikeThru(bool on) = 0;
   virtual void setSelColor(std::uint32_t bgr) = 0;  // 0x00BBGGRR
+  // The font of the selection's first character, or the one typing at the caret gets.
+  virtual QString selFontName() const = 0;
+  virtual float selFontSize() const = 0;
   virtual void setSelFontName(const QString& family) = 0;
   virtual void setSelFontSize(float points) = 0;
   virtual void setSelAlignment(Alignment alignment) = 0;
@@ -112,7 +115,17 @@ class RichTextPane {
   // to the text) and the focus in the pane, scrolled so that the line is seen.
   virtual void setCaretLine(int line) = 0;
 
-  // Raised after every change of the content, by the user or the program.
+  // Whether the text differs from the one last marked as its file's, as Undo and Redo walk: Undo
+  // back to that text makes it unmodified again, Redo away modified.
+  virtual bool modified() const = 0;
+  // The text as it stands is its file's: just read from it or written to it.
+  virtual void setUnmodified() = 0;
+
+  // Gives the pane the keyboard focus, where the user's typing goes.
+  virtual void takeFocus() = 0;
+
+  // Raised after every change of the content, by the user or the program, Undo and Redo
+  // included, and again when such a change makes the text modified or unmodified.
   virtual void onChange(std::function<void()> handler) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace tavelin::platform {
 
@@ -36,7 +37,11 @@ class MessageBox {
 class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
-  virtual void shell(const QString& commandLine) = 0;
+  // Starts the program of the command line and returns at once. A program that cannot be started
+  // raises PlatformFailure; one that ends with a failure soon after it started (it found nothing
+  // to open the address with, say) is reported to `failedLater`, with the reason.
+  virtual void shell(const QString& commandLine,
+                     std::function<void(const QString& reason)> failedLater = {}) = 0;
 };
 
 class Clock {

@@ -80,8 +80,13 @@ JoinedText joinPanes(const PaneTexts& panes, const std::vector<HtmlTag>& tags, b
     joined.append(QString(u'<' + insertion.element + u">\n"), Source::Html, line);
     joined.append(QString(guarded(*insertion.text, insertion.element) + u'\n'), insertion.source,
                   1);
-    // The end tag starts a line of its own, on which the rest of the HTML line continues.
-    joined.append(QString(u"</"_s + insertion.element + u'>'), Source::Html, line);
+    // The end tag starts a line of its own, on which the rest of the HTML line continues. The
+    // engine reports a script that ends too early (an unclosed block) at its end tag: that line
+    // is the script pane's last. The style's end tag may be followed by the body's start tag,
+    // whose handlers report at their own HTML line.
+    const bool script = insertion.source == Source::Js;
+    joined.append(QString(u"</"_s + insertion.element + u'>'), script ? Source::Js : Source::Html,
+                  script ? int(insertion.text->count(u'\n')) + 1 : line);
     copied = insertion.at;
   }
   joined.append(QStringView(html).mid(copied), Source::Html,

@@ -61,7 +61,7 @@ class RecordedFailures : public platform::MessageBox {
 };
 class NoPrograms : public platform::ProgramStarter {
  public:
-  void shell(const QString&) override {}
+  void shell(const QString&, std::function<void(const QString&)>) override {}
 };
 class SystemTime : public platform::Clock {
  public:

@@ -4,13 +4,16 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "RichTextEdit.h"
 
@@ -90,14 +93,13 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent,
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
   layout->addLayout(bottom);
+  // The dialog is as large as its page needs: back to Find's size after Replace.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(findText_, &QLineEdit::returnPressed, this, [this] { findNext(false); });
-  connect(replaceText_, &QLineEdit::returnPressed, this, [this] { replaceOne(); });
   connect(findNext_, &QPushButton::clicked, this, [this] { findNext(false); });
   connect(findPrevious_, &QPushButton::clicked, this, [this] { findNext(true); });
   connect(replace_, &QPushButton::clicked, this, &FindReplaceDialog::replaceOne);
   connect(replaceAll_, &QPushButton::clicked, this, &FindReplaceDialog::replaceAll);
-  connect(lineNumber_, &QLineEdit::returnPressed, this, &FindReplaceDialog::goToLine);
   connect(goTo, &QPushButton::clicked, this, &FindReplaceDialog::goToLine);
   connect(close, &QPushButton::clicked, this, &QDialog::hide);
   // What was said is about the search that was; a new one starts unsaid.
@@ -110,6 +112,11 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent,
 void FindReplaceDialog::showPage(Page page) {
   const bool lines = page == Page::GoToLine;
   pages_->setCurrentIndex(lines ? 1 : 0);
+  // A stack is as large as its largest page; the page not shown is left out of its size.
+  for (int i = 0; i < pages_->count(); ++i) {
+    const auto policy = i == pages_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    pages_->widget(i)->setSizePolicy(policy, policy);
+  }
   fields_->setRowVisible(replaceText_, page == Page::Replace);
   replace_->setVisible(page == Page::Replace);
   replaceAll_->setVisible(page == Page::Replace);
@@ -124,7 +131,47 @@ void FindReplaceDialog::showPage(Page page) {
     findText_->setFocus();
     findText_->selectAll();
   }
+  for (int i = 0; i < pages_->count(); ++i)
+    if (QLayout* pageLayout = pages_->widget(i)->layout()) pageLayout->invalidate();
+  pages_->updateGeometry();
+  layout()->activate();
   adjustSize();
+}
+
+void FindReplaceDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter runs the page's command wherever the focus is in the dialog, an option included: the
+  // user hears at once what it found, or what is wrong with the pattern.
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (pages_->currentIndex() == 1)
+    goToLine();
+  else if (focusWidget() == replaceText_)
+    replaceOne();
+  else if (!qobject_cast<QPushButton*>(focusWidget()))
+    findNext(false);
+  else
+    static_cast<QPushButton*>(focusWidget())->click();
+}
+
+void FindReplaceDialog::placeNearWindow() {
+  // Over the window it serves, on that window's screen, never partly off it.
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (!owner) return;
+  const QRect around = owner->frameGeometry();
+  const QScreen* screen = owner->screen();
+  QRect place(QPoint(), frameGeometry().size());
+  place.moveCenter(around.center());
+  if (screen) {
+    const QRect room = screen->availableGeometry();
+    place.moveLeft(std::clamp(place.left(), room.left(),
+                              std::max(room.left(), room.right() - place.width() + 1)));
+    place.moveTop(std::clamp(place.top(), room.top(),
+                             std::max(room.top(), room.bottom() - place.height() + 1)));
+  }
+  move(place.topLeft());
 }
 
 void FindReplaceDialog::showFor(RichTextPane& pane, Page page) {
@@ -135,7 +182,9 @@ void FindReplaceDialog::showFor(RichTextPane& pane, Page page) {
       !selected.contains(QChar::ParagraphSeparator))
     findText_->setText(selected);
   showPage(page);
+  const bool opening = !isVisible();
   show();
+  if (opening) placeNearWindow();
   raise();
   activateWindow();
 }

@@ -36,7 +36,11 @@ class FindReplaceDialog : public QDialog, public FindReplace {
   void goToLine();
   QString status() const;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void placeNearWindow();
   TextSearch search() const;
   void say(const QString& message);
   void showPage(Page page);

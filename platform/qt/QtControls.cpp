@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QQuickWindow>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -77,6 +79,59 @@ void CaptionLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && doubleClicked) doubleClicked();
 }
 
+void LineField::setText(const QString& text) {
+  QLineEdit::setText(text);
+  fitText();
+  home(false);  // show the start of a text longer than the field
+}
+
+void LineField::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  keepWithinParent();
+  fitText();
+}
+
+void LineField::moveEvent(QMoveEvent* event) {
+  QLineEdit::moveEvent(event);
+  keepWithinParent();
+}
+
+void LineField::keepWithinParent() {
+  // Only the toolbar holds a field; its height stays the same however large the window grows.
+  if (placing_ || !qobject_cast<QToolBar*>(parentWidget())) return;
+  const int room = parentWidget()->height();
+  QRect place = geometry();
+  if (place.bottom() < room || place.height() == 0) return;
+  place.setHeight(std::min(place.height(), room));
+  place.moveTop(std::max(0, std::min(place.top(), room - place.height())));
+  placing_ = true;
+  setGeometry(place);
+  placing_ = false;
+}
+
+void LineField::fitText() {
+  // The clock's text changes every tick but its length seldom does: measured again only then.
+  if (size() == fittedSize_ && QLineEdit::text().size() == fittedLength_) return;
+  fittedSize_ = size();
+  fittedLength_ = QLineEdit::text().size();
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  constexpr int kTextMargin = 2;  // QLineEdit's own, either side of the text
+  const int width = inside.width() - 2 * kTextMargin;
+  const QFont normal = QApplication::font(this);
+  QFont shown = normal;
+  constexpr qreal kSmallest = 5;
+  for (qreal points = normal.pointSizeF(); points >= kSmallest; points -= 0.5) {
+    shown.setPointSizeF(points);
+    const QFontMetrics metrics(shown);
+    if (metrics.horizontalAdvance(QLineEdit::text()) <= width &&
+        metrics.height() <= inside.height())
+      break;
+  }
+  if (shown != font()) setFont(shown);
+}
+
 BrowserWidget::BrowserWidget(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   // A blank page until the first one arrives.
@@ -136,6 +191,8 @@ QWebEngineView& BrowserWidget::view() {
     useOpenGLForView();
     view_ = new QWebEngineView(this);
     view_->setObjectName(objectName());
+    // The engine names its language by the locale's short form, "zh": pages are told the region.
+    QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
     auto* page = new PreviewPage(QWebEngineProfile::defaultProfile(), view_);
     page->consoleMessage = [this](QWebEnginePage::JavaScriptConsoleMessageLevel level,
                                   const QString& message, int line, const QString& source) {
@@ -267,6 +324,7 @@ void BrowserWidget::onLeavePage(std::function<bool(const QUrl&)> mayLeave) {
 
 void BrowserWidget::addConsoleMessage(int level, const QString& message, int line,
                                       const QString& source) {
+  if (ConsoleStrip::fromTheEngineItself(source, message)) return;
   const QUrl url(source);
   const preview::SourceLine origin =
       site_ ? site_->origin(url, line) : preview::SourceLine{preview::Source::None, line};

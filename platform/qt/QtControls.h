@@ -63,15 +63,27 @@ class ToolbarControl : public Toolbar {
   QToolBar& toolbar_;
 };
 
+// A one-line field. Its text is shown whole at every size the layout gives it: the font shrinks
+// below the window's where the field is too small for it. A field on the toolbar stays within the
+// toolbar's height, which does not grow with the window.
 class LineField : public QLineEdit, public TextField {
   Q_OBJECT
  public:
   using QLineEdit::QLineEdit;
   QString text() const override { return QLineEdit::text(); }
-  void setText(const QString& text) override {
-    QLineEdit::setText(text);
-    home(false);  // show the start of a text longer than the field
-  }
+  void setText(const QString& text) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void keepWithinParent();
+  void fitText();
+
+  bool placing_ = false;
+  QSize fittedSize_;
+  qsizetype fittedLength_ = -1;
 };
 
 // The browser view. The web engine is large to start and to keep, and the view is blank until its

@@ -4,10 +4,14 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <memory>
 
 #include "PlatformFailure.h"
 
@@ -157,16 +161,39 @@ void QtMessageBox::inform(const QString& text, const QString& title) {
   box.exec();
 }
 
-void QtProgramStarter::shell(const QString& commandLine) {
+void QtProgramStarter::shell(const QString& commandLine,
+                             std::function<void(const QString& reason)> failedLater) {
   QStringList arguments = QProcess::splitCommand(commandLine);
   if (arguments.isEmpty()) throw PlatformFailure(u"启动程序"_s, QString(), u"命令行是空的"_s);
   const QString program = arguments.takeFirst();
-  QProcess process;
-  process.setProgram(program);
-  process.setArguments(arguments);
-  qint64 pid = 0;
-  if (!process.startDetached(&pid))
-    throw PlatformFailure(u"启动"_s, program, process.errorString());
+  if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
+    throw PlatformFailure(u"启动"_s, program, u"找不到这个程序，或者它不能运行"_s);
+  // Watched for a while, not waited for: a failure that shows at once is told, and a program
+  // that runs on is left to run.
+  auto* process = new QProcess(QCoreApplication::instance());
+  process->setProgram(program);
+  process->setArguments(arguments);
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  auto watching = std::make_shared<bool>(true);
+  QTimer::singleShot(kWatchMs, process, [watching] { *watching = false; });
+  QObject::connect(
+      process, &QProcess::finished, process,
+      [process, program, watching, failedLater](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (!*watching || !failedLater) return;
+        if (status == QProcess::CrashExit)
+          failedLater(u"%1 意外终止"_s.arg(program));
+        else if (code != 0)
+          failedLater(u"%1 没能打开它（退出码 %2）"_s.arg(program).arg(code));
+      });
+  process->start();
+  if (!process->waitForStarted()) {
+    const QString reason = u"这个程序不能运行（%1）"_s.arg(process->errorString());
+    delete process;
+    throw PlatformFailure(u"启动"_s, program, reason);
+  }
 }
 
 }  // namespace tavelin::platform

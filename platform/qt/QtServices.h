@@ -56,7 +56,12 @@ class QtMessageBox : public MessageBox {
 
 class QtProgramStarter : public ProgramStarter {
  public:
-  void shell(const QString& commandLine) override;
+  // How long a started program is watched for a failure: a launcher that finds no program for
+  // an address gives up at once, and one that works may stay as long as the program it started.
+  static constexpr int kWatchMs = 10000;
+
+  void shell(const QString& commandLine,
+             std::function<void(const QString& reason)> failedLater = {}) override;
 };
 
 class SystemClock : public Clock {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -29,5 +30,7 @@ bool installQtTranslations(QCoreApplication& app, const QString& folder) {
         qUtf8Printable(folder));
   return baseLoaded;
 }
+
+void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
 
 }  // namespace tavelin::platform

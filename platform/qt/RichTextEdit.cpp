@@ -72,6 +72,11 @@ RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
     const bool redecorating = unwrapped_ && unwrapped_->isRedecorating();
     if (!formatting_ && !redecorating && changed_) changed_();
   });
+  // The document settles whether it is modified only after it reported the change, so Undo back
+  // to the file's text, or Redo away from it, is reported again once it has.
+  connect(document(), &QTextDocument::modificationChanged, this, [this](bool) {
+    if (!formatting_ && changed_) changed_();
+  });
 }
 
 void RichTextEdit::setPaneFont(const QFont& font) {
@@ -287,6 +292,25 @@ void RichTextEdit::setSelColor(std::uint32_t bgr) {
   mergeSelection(format);
 }
 
+QTextCharFormat RichTextEdit::selectionStartFormat() const {
+  QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection()) return currentCharFormat();
+  // A cursor reads the format of the character before it: just after the selection's first.
+  cursor.setPosition(cursor.selectionStart());
+  cursor.movePosition(QTextCursor::NextCharacter);
+  return cursor.charFormat();
+}
+
+QString RichTextEdit::selFontName() const {
+  const QTextCharFormat format = selectionStartFormat();
+  const QStringList families = format.fontFamilies().toStringList();
+  return families.isEmpty() ? format.font().family() : families.constFirst();
+}
+
+float RichTextEdit::selFontSize() const {
+  return float(selectionStartFormat().font().pointSizeF());
+}
+
 void RichTextEdit::setSelFontName(const QString& family) {
   if (family.isEmpty()) return;  // no font chosen: keep what the selection has
   QTextCharFormat format;
@@ -482,6 +506,16 @@ void RichTextEdit::selPrint(PrinterDevice& device) {
   QTextCursor(&selection).insertFragment(cursor.selection());
   printPages(selection, device.printer());
 }
+
+bool RichTextEdit::modified() const { return document()->isModified(); }
+
+void RichTextEdit::setUnmodified() {
+  // Marked by the program, not changed by the user: nothing to report.
+  QuietFormatting quiet(formatting_);
+  document()->setModified(false);
+}
+
+void RichTextEdit::takeFocus() { setFocus(Qt::OtherFocusReason); }
 
 void RichTextEdit::onChange(std::function<void()> handler) { changed_ = std::move(handler); }
 

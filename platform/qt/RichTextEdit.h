@@ -41,6 +41,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setSelUnderline(bool on) override;
   void setSelStrikeThru(bool on) override;
   void setSelColor(std::uint32_t bgr) override;
+  QString selFontName() const override;
+  float selFontSize() const override;
   void setSelFontName(const QString& family) override;
   void setSelFontSize(float points) override;
   void setSelAlignment(Alignment alignment) override;
@@ -56,6 +58,9 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setCaretLine(int line) override;
   void keepBindingWithText(std::function<FileBinding()> current,
                            std::function<void(const FileBinding&)> restore) override;
+  bool modified() const override;
+  void setUnmodified() override;
+  void takeFocus() override;
   void onChange(std::function<void()> handler) override;
 
   // The format typed and plain-loaded text appears in.
@@ -72,6 +77,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   // Whether every character of the selection (or the caret's format) satisfies test.
   bool wholeSelection(const std::function<bool(const QTextCharFormat&)>& test) const;
   void mergeSelection(const QTextCharFormat& format);
+  // The format of the selection's first character, or the caret's typing format.
+  QTextCharFormat selectionStartFormat() const;
   // Replaces the whole content with what fill writes through the cursor, as one undoable edit that
   // raises one change. The cursor starts in an empty paragraph of default format and the pane's
   // character format; a reader of formatted files sets its own formats through it.

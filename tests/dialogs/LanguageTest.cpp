@@ -3,9 +3,11 @@
 // operating system's reason. Read from the real message boxes a person sees.
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 
 #include "EditorFixture.h"
@@ -118,6 +120,18 @@ TEST(FailureText, NamesOperationFileAndReasonInChinese) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.failure.describe(), c.expected);
   }
+}
+
+// Qt's formatting speaks the window's language too: the file dialog's sizes, types and dates.
+TEST(ProgramLocale, IsChineseWhateverTheEnvironmentSays) {
+  const QLocale locale;
+  EXPECT_EQ(locale.name(), u"zh_CN"_s);
+  EXPECT_EQ(locale.formattedDataSize(583), u"583 字节"_s);
+  EXPECT_EQ(locale.toString(QDate(2026, 12, 12), QLocale::ShortFormat), u"2026/12/12"_s);
+  const QString htmlType = QMimeDatabase().mimeTypeForName(u"text/html"_s).comment();
+  EXPECT_TRUE(std::any_of(htmlType.begin(), htmlType.end(), [](QChar c) {
+    return c.unicode() >= 0x4E00;
+  })) << htmlType.toStdString();
 }
 
 TEST(QtTranslations, MissingTranslationsLeaveTheProgramRunningInEnglish) {

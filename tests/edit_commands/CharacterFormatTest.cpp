@@ -133,6 +133,39 @@ TEST_F(CharacterFormat, FontAppliesAllSixValuesOfTheDialogToTheSelection) {
   }
 }
 
+// The dialog opens at the font the selection has, not at the toolkit's default.
+TEST_F(CharacterFormat, FontDialogOpensAtTheSelectionsFont) {
+  putHtml(u"Hello world"_s);
+  select(html(), 6, 11);
+  dialog.answerFont({u"DejaVu Serif"_s, 20.0f, true, true, false, false});
+  choose("mnuTxtFont");
+  struct Case {
+    const char* name;
+    int from, to;  // to == from: the caret alone
+    ScriptedDialog::FontChoice expected;
+  };
+  const Case cases[] = {
+      {"a plain selection", 0, 5, {u"微软雅黑"_s, 12.0f, false, false, false, false}},
+      {"a formatted selection", 6, 11, {u"DejaVu Serif"_s, 20.0f, true, true, false, false}},
+      {"a selection starting in formatted text",
+       8,
+       11,
+       {u"DejaVu Serif"_s, 20.0f, true, true, false, false}},
+      {"the caret in formatted text", 8, 8, {u"DejaVu Serif"_s, 20.0f, true, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    select(html(), c.from, c.to);
+    dialog.cancelFont();
+    choose("mnuTxtFont");
+    const ScriptedDialog::FontChoice& shown = dialog.shown().back().font;
+    EXPECT_EQ(shown.name, c.expected.name);
+    EXPECT_EQ(shown.size, c.expected.size);
+    EXPECT_EQ(shown.bold, c.expected.bold);
+    EXPECT_EQ(shown.italic, c.expected.italic);
+  }
+}
+
 TEST_F(CharacterFormat, FontDialogGetsFlagsThreeEvenAfterPrintSetOthers) {
   givenSavedHtml(u"Hello"_s);
   dialog.cancelPrinter();

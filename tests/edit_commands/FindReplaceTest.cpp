@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "EditCommandsFixture.h"
@@ -92,6 +93,46 @@ TEST_F(FindReplace, PatternThatCannotCompileIsReportedInTheDialog) {
   EXPECT_TRUE(status().isEmpty()) << "a changed option clears what was said";
   QTest::keyClick(part<QLineEdit>("findText"), Qt::Key_Return);
   EXPECT_EQ(html->textCursor().selectedText(), u"(text"_s);
+}
+
+// Enter runs the search wherever the focus is in the dialog: a pattern that cannot compile is
+// named at once, not at the next click on a button.
+TEST_F(FindReplace, EnterOnAnOptionSaysAtOnceThatThePatternCannotCompile) {
+  showPane("Label1", "RichTextBox1", u"<p>(text)</p>"_s);
+  key(Qt::Key_F);
+  ASSERT_NE(findDialog(), nullptr);
+  part<QLineEdit>("findText")->setText(u"(text"_s);
+  auto* regular = part<QCheckBox>("regularExpression");
+  QTest::mouseClick(regular, Qt::LeftButton);
+  ASSERT_TRUE(regular->isChecked());
+  regular->setFocus();
+  QTest::keyClick(regular, Qt::Key_Return);
+  EXPECT_TRUE(status().startsWith(u"正则表达式有误"_s)) << status().toStdString();
+}
+
+// One dialog for three pages, each at its own size, opening over the window on its screen.
+TEST_F(FindReplace, DialogTakesEachPagesSizeAndOpensOverTheWindow) {
+  showPane("Label1", "RichTextBox1", u"one\ntwo"_s);
+  key(Qt::Key_F);
+  ASSERT_NE(findDialog(), nullptr);
+  QApplication::processEvents();
+  const QSize find = findDialog()->size();
+  const QRect window = mainWindow().frameGeometry();
+  EXPECT_TRUE(window.contains(findDialog()->frameGeometry().center()))
+      << findDialog()->frameGeometry().x() << "," << findDialog()->frameGeometry().y();
+  const QRect screen = mainWindow().screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(findDialog()->frameGeometry().topLeft()));
+
+  menuAction("mnuEditReplace")->trigger();
+  QApplication::processEvents();
+  const QSize replace = findDialog()->size();
+  EXPECT_GT(replace.height(), find.height());
+  menuAction("mnuEditGoTo")->trigger();
+  QApplication::processEvents();
+  EXPECT_LT(findDialog()->size().height(), replace.height());
+  menuAction("mnuEditFind")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(findDialog()->size(), find);
 }
 
 TEST_F(FindReplace, CtrlHReplacesOneByOneAndAllAsOneUndoStep) {

@@ -73,11 +73,12 @@ TEST(PageAssembly, EveryLineOfTheJoinedPageLeadsBackToItsPaneAndLine) {
   const JoinedText joined = joinPanes(panes, scanTags(panes.html), true, true);
   // <html> / <head> / <style> / a { / color / } / </style></head> / <body> / <p>x</p> /
   // <script> / one(); / (empty) / three(); / (empty) / </script></body> / </html>
+  // A script that ends too early is reported at its end tag: the pane's last line.
   const std::vector<SourceLine> expected = {
       {Source::Html, 1}, {Source::Html, 2}, {Source::Html, 3}, {Source::Css, 1},
       {Source::Css, 2},  {Source::Css, 3},  {Source::Html, 3}, {Source::Html, 4},
       {Source::Html, 5}, {Source::Html, 6}, {Source::Js, 1},   {Source::Js, 2},
-      {Source::Js, 3},   {Source::Js, 4},   {Source::Html, 6}, {Source::Html, 7},
+      {Source::Js, 3},   {Source::Js, 4},   {Source::Js, 4},   {Source::Html, 7},
   };
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(joined.text().split(u'\n').value(qsizetype(i)).toStdString());

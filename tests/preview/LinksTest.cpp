@@ -73,16 +73,42 @@ TEST_F(PersonalPage, TheSystemBrowserIsGivenExactlyTheAddress) {
   EXPECT_EQ(browserUrl(), before);
 }
 
-TEST_F(PersonalPage, WithoutALauncherTheFailureIsReported) {
-  ASSERT_TRUE(QDir().mkpath(binDir()));  // an empty folder: nothing to start
-  ScopedEnvironment pathVariable("PATH", QFile::encodeName(binDir()));
+// No launcher, one that cannot run, or one that finds nothing to open the address with and gives
+// up: the user is told, in the window's language, and the window stays.
+TEST_F(PersonalPage, ALauncherThatFailsIsReported) {
+  struct Case {
+    const char* name;
+    const char* script;  // nullptr: no xdg-open at all
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no_launcher", nullptr, "找不到这个程序"},
+      {"launcher_that_cannot_run", "#!/nonexistent/interpreter\n", "不能运行"},
+      {"launcher_that_finds_no_browser", "#!/bin/sh\necho 'no method available' >&2\nexit 3\n",
+       "退出码 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(binDir()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(binDir()));
+    if (c.script) {
+      const QString launcher = binDir() + u"/xdg-open"_s;
+      writeFile(launcher, c.script);
+      ASSERT_TRUE(
+          QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    ScopedEnvironment pathVariable("PATH", QFile::encodeName(binDir()));
+    messageBox.failures.clear();
 
-  chooseQzone();
+    chooseQzone();
 
-  ASSERT_EQ(messageBox.failures.size(), 1u);
-  EXPECT_TRUE(messageBox.failures[0].text.contains(u"xdg-open"_s))
-      << messageBox.failures[0].text.toStdString();
-  EXPECT_EQ(mainWindow().isVisible(), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messageBox.failures.empty(); }, 10000));
+    ASSERT_EQ(messageBox.failures.size(), 1u);
+    const QString said = messageBox.failures[0].text;
+    EXPECT_TRUE(said.startsWith(u"无法"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+    EXPECT_EQ(mainWindow().isVisible(), true);
+  }
   messageBox.failures.clear();
 }
 

@@ -190,6 +190,14 @@ TEST_F(RunPreview, RendersAPageWithoutCharsetAsUtf8AndEachRunShowsTheCurrentText
   EXPECT_EQ(pageText(), u"第二版"_s);
 }
 
+// The engine's own pages and menus speak the window's language, whatever the environment's.
+TEST_F(RunPreview, TheEngineSpeaksChinese) {
+  putHtml(u"<p>x</p>"_s);
+  ASSERT_TRUE(runAndWaitForPage());
+  EXPECT_EQ(evaluate(u"navigator.language"_s), u"zh-CN"_s);
+  EXPECT_TRUE(evaluate(u"navigator.languages.join(',')"_s).startsWith(u"zh-CN"_s));
+}
+
 TEST_F(RunPreview, AnUnwritablePreviewIsReportedAndNothingIsNavigated) {
   putHtml(u"<p>旧页面</p>"_s);
   ASSERT_TRUE(runAndWaitForPage());

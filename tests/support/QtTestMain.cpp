@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("tavelin-tests"));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   tavelin::platform::registerPreviewScheme();
+  // One language, as in the program, whatever the machine's locale.
+  tavelin::platform::useChineseLocale();
   QApplication app(argc, argv);
   // Qt's own dialogs and buttons speak Chinese in the program, so they do under test.
   tavelin::platform::installQtTranslations(app);

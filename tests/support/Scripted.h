@@ -18,16 +18,17 @@ namespace tavelin::testing {
 // scripted answer. An unscripted dialog is a test fault and fails loudly.
 class ScriptedDialog : public platform::CommonDialog {
  public:
+  struct FontChoice {
+    QString name;
+    float size;
+    bool bold, italic, underline, strikethru;
+  };
   struct Shown {
     QString kind;  // "open", "save", "font", "color", "printer"
     QString title;
     QString filter;
     int flags;
-  };
-  struct FontChoice {
-    QString name;
-    float size;
-    bool bold, italic, underline, strikethru;
+    FontChoice font;  // the font the dialog starts at
   };
 
   void answerFile(const QString& path) { files_.push_back(path); }
@@ -53,7 +54,13 @@ class ScriptedDialog : public platform::CommonDialog {
 
  private:
   bool showFile(const QString& kind);
-  void record(const QString& kind) { shown_.push_back({kind, DialogTitle, Filter, Flags}); }
+  void record(const QString& kind) {
+    shown_.push_back({kind,
+                      DialogTitle,
+                      Filter,
+                      Flags,
+                      {FontName, FontSize, FontBold, FontItalic, FontUnderline, FontStrikethru}});
+  }
 
   std::deque<std::optional<QString>> files_;
   std::deque<std::optional<FontChoice>> fonts_;

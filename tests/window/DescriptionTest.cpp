@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -239,9 +240,9 @@ const std::pair<const char*, std::vector<ExpectedMenu>> kMenus[] = {
       {"mnuEditCopy", "复制(&C)", "", -1},
       {"mnuEditPaste", "粘贴(&P)", "", -1},
       {"mnuEditBar0", "-", "", -1},
-      {"mnuEditFind", "查找(F)...", "Ctrl+F", -1},
-      {"mnuEditReplace", "替换(R)...", "Ctrl+H", -1},
-      {"mnuEditGoTo", "转到行(G)...", "Ctrl+G", -1}}},
+      {"mnuEditFind", "查找(&F)...", "Ctrl+F", -1},
+      {"mnuEditReplace", "替换(&R)...", "Ctrl+H", -1},
+      {"mnuEditGoTo", "转到行(&G)...", "Ctrl+G", -1}}},
     {"mnuView",
      {{"mnuViewToolbar", "工具栏(&T)", "", 1},  //
       {"mnuViewLive", "实时预览(&L)", "", 0}}},
@@ -289,6 +290,15 @@ TEST_F(WindowDescription, MenuTreeHasCaptionsShortcutsAndCheckMarks) {
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), qsizetype(items.size()));
     for (size_t i = 0; i < items.size(); ++i) expectItem(actions[qsizetype(i)], items[i]);
+    // Alt, the menu's key, then the item's: every item has a key of its own in its menu.
+    QSet<QChar> keys;
+    for (const QAction* action : actions) {
+      if (action->isSeparator()) continue;
+      const qsizetype amp = action->text().indexOf(u'&');
+      ASSERT_GE(amp, 0) << action->text().toStdString();
+      EXPECT_FALSE(keys.contains(action->text().at(amp + 1))) << action->text().toStdString();
+      keys.insert(action->text().at(amp + 1));
+    }
   }
 }
 

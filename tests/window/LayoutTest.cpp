@@ -47,8 +47,20 @@ class WindowLayout : public EditorFixture {
     const int ph = percent(clientHeight, kDesignHeight);
     for (const Design& d : kScaled) {
       SCOPED_TRACE(d.name);
-      EXPECT_EQ(widget(d.name)->geometry(), QRect(scaled(d.left, pw), scaled(d.top, ph),
-                                                  scaled(d.width, pw), scaled(d.height, ph)));
+      const QRect expected(scaled(d.left, pw), scaled(d.top, ph), scaled(d.width, pw),
+                           scaled(d.height, ph));
+      if (std::string_view(d.name) != "Text2") {
+        EXPECT_EQ(widget(d.name)->geometry(), expected);
+        continue;
+      }
+      // The clock lies on the toolbar, which keeps its height: the field grows in width only as
+      // far as the toolbar goes, and stays within it.
+      const QRect clock = widget(d.name)->geometry();
+      EXPECT_EQ(clock.left(), expected.left());
+      EXPECT_EQ(clock.width(), expected.width());
+      EXPECT_EQ(clock.height(), std::min(expected.height(), 27));
+      EXPECT_GE(clock.top(), 0);
+      EXPECT_LE(clock.bottom(), 26);
     }
     // The docked toolbar spans the client width at its own height, whatever the proportions.
     EXPECT_EQ(widget("tbToolBar")->geometry(), QRect(0, 0, clientWidth, 27));

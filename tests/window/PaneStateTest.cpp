@@ -76,26 +76,32 @@ TEST_F(PaneState, ChangesByTheProgramMarkThePaneToo) {
   EXPECT_EQ(caption("Label5"), u"JS代码编辑区(未保存)"_s);
 }
 
-TEST_F(PaneState, LabelClickSwitchesPanesAndLeavesTheFocus) {
+// The typing goes into the pane the label shows, never into one the user no longer sees; the
+// labels themselves take no focus.
+TEST_F(PaneState, LabelClickSwitchesPanesAndGivesTheShownPaneTheFocus) {
   struct Case {
     const char* label;
     size_t shown;
+    const char* typed;
   };
   widget("Text2")->setFocus();
   QApplication::processEvents();
-  for (const Case c :
-       {Case{"Label5", 2}, Case{"Label4", 1}, Case{"Label4", 1}, Case{"Label1", 0}}) {
+  for (const Case c : {Case{"Label5", 2, "j"}, Case{"Label4", 1, "c"}, Case{"Label4", 1, "s"},
+                       Case{"Label1", 0, "h"}}) {
     SCOPED_TRACE(c.label);
+    EXPECT_EQ(widget(c.label)->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(widget(c.label), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), widget(kPanes[c.shown].box));
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
     for (size_t pane = 0; pane < 3; ++pane) {
       const bool shown = pane == c.shown;
       EXPECT_EQ(widget(kPanes[pane].box)->height(), shown ? 625 : 0) << pane;
       EXPECT_EQ(color(kPanes[pane].label), shown ? 0x80000003u : 0x8000000Fu) << pane;
-      EXPECT_EQ(caption(kPanes[pane].label), QString::fromUtf8(kPanes[pane].clean));
     }
-    EXPECT_EQ(QApplication::focusWidget(), widget("Text2"));
-    EXPECT_EQ(dirtyFlags(), (std::array<editor::Boolean, 3>{0, 0, 0}));
   }
+  EXPECT_EQ(widget<QTextEdit>("RichTextBox1")->toPlainText(), u"h"_s);
+  EXPECT_EQ(widget<QTextEdit>("RichTextBox2")->toPlainText(), u"cs"_s);
+  EXPECT_EQ(widget<QTextEdit>("RichTextBox3")->toPlainText(), u"j"_s);
 }
 
 TEST_F(PaneState, LongLinesRunOnInsteadOfWrapping) {

@@ -1,13 +1,17 @@
 #include "ConsoleStrip.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace tavelin::platform {
 namespace {
 
-constexpr int kOriginRole = Qt::UserRole;
 constexpr int kVisibleRows = 5;
 
 QString levelText(ConsoleStrip::Level level) {
@@ -36,43 +40,112 @@ QString paneName(preview::Source source) {
   return QString();
 }
 
+QString rowText(const ConsoleModel::Row& row) {
+  QString text = row.level + u'\t' + row.message;
+  if (!row.place.isEmpty()) text += u'\t' + row.place;
+  return text;
+}
+
 }  // namespace
 
-ConsoleStrip::ConsoleStrip(QWidget* parent) : QTreeWidget(parent) {
-  setColumnCount(3);
-  setHeaderLabels({u"级别"_s, u"消息"_s, u"位置"_s});
+ConsoleStrip::ConsoleStrip(QWidget* parent) : QTreeView(parent), model_(kKeptRows) {
+  setModel(&model_);
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setWordWrap(false);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setTextElideMode(Qt::ElideRight);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
   setFocusPolicy(Qt::NoFocus);
   header()->setStretchLastSection(false);
-  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  header()->setSectionResizeMode(1, QHeaderView::Stretch);
-  header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  header()->setSectionResizeMode(ConsoleModel::LevelColumn, QHeaderView::ResizeToContents);
+  header()->setSectionResizeMode(ConsoleModel::MessageColumn, QHeaderView::Stretch);
+  // Sized to its contents, a column measures every row at each update: fixed widths cost nothing.
+  header()->setSectionResizeMode(ConsoleModel::PlaceColumn, QHeaderView::Interactive);
+  header()->resizeSection(ConsoleModel::PlaceColumn,
+                          fontMetrics().horizontalAdvance(u"HTML 第00000行"_s));
+  header()->resizeSection(ConsoleModel::LevelColumn,
+                          fontMetrics().horizontalAdvance(u"信息信息"_s));
+  header()->setSectionResizeMode(ConsoleModel::LevelColumn, QHeaderView::Fixed);
   setMaximumHeight(header()->sizeHint().height() + kVisibleRows * fontMetrics().height() * 3 / 2);
   hide();
-  connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-    const auto origin = item->data(0, kOriginRole).value<QPoint>();
+
+  flushTimer_.setSingleShot(true);
+  flushTimer_.setInterval(kUpdateIntervalMs);
+  connect(&flushTimer_, &QTimer::timeout, this, &ConsoleStrip::flush);
+
+  connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+    const auto origin = index.data(ConsoleModel::kOriginRole).value<QPoint>();
     if (origin.x() != int(preview::Source::None) && sourceClicked)
       sourceClicked({preview::Source(origin.x()), origin.y()});
   });
+
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  const auto addAction = [this](const char* name, const QString& text, auto slot) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    QTreeView::addAction(action);
+  };
+  addAction("copyMessage", u"复制消息(&C)"_s,
+            [this] { copyRows(selectionModel()->selectedRows(ConsoleModel::MessageColumn)); });
+  addAction("copyAll", u"全部复制(&A)"_s, [this] {
+    QModelIndexList all;
+    for (int row = 0; row < model_.rowCount(); ++row) all << model_.index(row, 0);
+    copyRows(all);
+  });
+  addAction("clearMessages", u"清除(&L)"_s, [this] { clearMessages(); });
+}
+
+bool ConsoleStrip::fromTheEngineItself(const QString& source, const QString& message) {
+  static const QString kEngineSchemes[] = {u"chrome-error"_s, u"chrome"_s, u"devtools"_s,
+                                           u"chrome-extension"_s};
+  const QString scheme = QUrl(source).scheme();
+  for (const QString& engine : kEngineSchemes)
+    if (scheme == engine) return true;
+  // The engine's notes on its own code name its bug tracker and come from no page of ours.
+  return message.startsWith(u"crbug/"_s) && (source.isEmpty() || scheme.isEmpty());
 }
 
 void ConsoleStrip::add(Level level, const QString& message, preview::SourceLine origin,
                        const QString& where) {
   QString place = origin.source == preview::Source::None ? where : paneName(origin.source);
   if (origin.line > 0) place += u" 第%1行"_s.arg(origin.line);
-  auto* item = new QTreeWidgetItem(this, {levelText(level), message, place.trimmed()});
-  item->setToolTip(1, message);
-  item->setData(0, kOriginRole, QPoint(int(origin.source), origin.line));
+  // Only as many as the strip keeps wait for it: a page logging faster than the strip shows
+  // costs no more than that.
+  if (pending_.size() >= kKeptRows) {
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(kKeptRows / 2));
+    pendingDropped_ += qsizetype(kKeptRows / 2);
+  }
+  pending_.push_back({levelText(level), message, place.trimmed(), origin});
+  if (!flushTimer_.isActive()) flushTimer_.start();
+}
+
+void ConsoleStrip::flush() {
+  if (pending_.empty() && pendingDropped_ == 0) return;
+  QScrollBar* bar = verticalScrollBar();
+  // A reader who scrolled up to a message keeps it in view; otherwise the newest show.
+  const bool followNewest = model_.rowCount() == 0 || bar->value() >= bar->maximum();
+  model_.append(std::exchange(pending_, {}), std::exchange(pendingDropped_, 0));
   show();
-  scrollToItem(item);
+  if (followNewest) scrollToBottom();
 }
 
 void ConsoleStrip::clearMessages() {
-  clear();
+  flushTimer_.stop();
+  pending_.clear();
+  pendingDropped_ = 0;
+  model_.clear();
   hide();
+}
+
+void ConsoleStrip::copyRows(const QModelIndexList& rows) {
+  QList<int> numbers;
+  for (const QModelIndex& index : rows) numbers << index.row();
+  std::sort(numbers.begin(), numbers.end());
+  QStringList lines;
+  for (int row : numbers) lines << rowText(model_.row(row));
+  if (!lines.isEmpty()) QApplication::clipboard()->setText(lines.join(u'\n'));
 }
 
 }  // namespace tavelin::platform

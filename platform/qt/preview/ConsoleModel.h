@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <deque>
+#include <vector>
+
+#include "preview/SourceLines.h"
+
+namespace tavelin::platform {
+
+// The rows of the page's console, newest last. A page can log without end, so only the newest
+// rows are kept, and the model counts the ones it let go.
+class ConsoleModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Column { LevelColumn, MessageColumn, PlaceColumn, ColumnCount };
+  static constexpr int kOriginRole = Qt::UserRole;
+
+  struct Row {
+    QString level;
+    QString message;
+    QString place;
+    preview::SourceLine origin;
+  };
+
+  explicit ConsoleModel(std::size_t capacity, QObject* parent = nullptr);
+
+  // Appends the rows in one step, letting the oldest go past the capacity; `alreadyDropped`
+  // counts rows given up before they reached the model.
+  void append(std::vector<Row> rows, qsizetype alreadyDropped = 0);
+  void clear();
+  qsizetype dropped() const { return dropped_; }
+  std::size_t capacity() const { return capacity_; }
+  const Row& row(int index) const { return rows_[std::size_t(index)]; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  std::size_t capacity_;
+  std::deque<Row> rows_;
+  qsizetype dropped_ = 0;
+};
+
+}  // namespace tavelin::platform
