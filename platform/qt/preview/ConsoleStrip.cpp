@@ -111,11 +111,12 @@ void ConsoleStrip::add(Level level, const QString& message, preview::SourceLine 
                        const QString& where) {
   QString place = origin.source == preview::Source::None ? where : paneName(origin.source);
   if (origin.line > 0) place += u" 第%1行"_s.arg(origin.line);
-  // Only as many as the strip keeps wait for it: a page logging faster than the strip shows
-  // costs no more than that.
-  if (pending_.size() >= kKeptRows) {
-    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(kKeptRows / 2));
-    pendingDropped_ += qsizetype(kKeptRows / 2);
+  // A page logging faster than the strip shows costs no more than twice what the strip keeps.
+  // What is let go here is newer than every row shown, so at least a strip's worth must stay
+  // waiting: the flush then replaces all the rows, and the strip keeps the newest without a gap.
+  if (pending_.size() >= 2 * kKeptRows) {
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(kKeptRows));
+    pendingDropped_ += qsizetype(kKeptRows);
   }
   pending_.push_back({levelText(level), message, place.trimmed(), origin});
   if (!flushTimer_.isActive()) flushTimer_.start();
