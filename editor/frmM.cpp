@@ -169,8 +169,7 @@ void frmM::restored(Pane& pane) {
 void frmM::reopen(Pane& pane, const QString& path) {
   const QString caption = window_->form().caption();
   openInto(pane, path);
-  pane.dirty = vbFalse;
-  pane.label.setCaption(pane.cleanCaption);
+  showSaved(pane);
   // The caption names the HTML pane's file, as after a restore of unsaved text.
   if (&pane != panes_[0].get()) window_->form().setCaption(caption);
 }

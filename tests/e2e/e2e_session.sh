@@ -17,7 +17,12 @@ unset QT_QPA_PLATFORM
 e2e_home="$(mktemp -d)"
 export XDG_CACHE_HOME="$e2e_home/cache" XDG_DATA_HOME="$e2e_home/data"
 preview="$XDG_CACHE_HOME/Tavelin/Tavelin/test.html"
+recovery="$XDG_DATA_HOME/Tavelin/Tavelin/recovery"
 pid=""
+
+# The unsaved text the program keeps against a crash, one file a pane.
+snapshots() { find "$recovery" -type f -name '*.snapshot' 2>/dev/null | sort; }
+has_snapshot() { [ -n "$(snapshots)" ]; }
 
 # wait_for <seconds> <command...>: polls until the command succeeds.
 wait_for() {

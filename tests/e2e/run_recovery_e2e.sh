@@ -6,7 +6,6 @@
 # Usage: run_recovery_e2e.sh <tavelin executable> <artefact folder>
 set -euo pipefail
 . "$(dirname "$0")/e2e_session.sh" "$@"
-recovery="$XDG_DATA_HOME/Tavelin/Tavelin/recovery"
 log="$artefacts/e2e-recovery-program.log"
 : >"$log"
 trap '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true; rm -rf "$e2e_home"' EXIT
@@ -16,8 +15,6 @@ fail() {
   import -window root "$artefacts/e2e-recovery-failure.png" 2>/dev/null || true
   exit 1
 }
-snapshots() { find "$recovery" -type f -name '*.snapshot' 2>/dev/null | sort; }
-has_snapshot() { [ -n "$(snapshots)" ]; }
 main_window() { xdotool search --onlyvisible --name "^Tavelin 2\.0$" | tail -n 1; }
 no_question() { ! xdotool search --name "^恢复未保存的内容$" >/dev/null; }
 

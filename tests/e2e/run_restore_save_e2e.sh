@@ -6,7 +6,6 @@
 # Usage: run_restore_save_e2e.sh <tavelin executable> <artefact folder>
 set -euo pipefail
 . "$(dirname "$0")/e2e_session.sh" "$@"
-recovery="$XDG_DATA_HOME/Tavelin/Tavelin/recovery"
 log="$artefacts/e2e-restore-save-program.log"
 : >"$log"
 trap '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true; rm -rf "$e2e_home"' EXIT
@@ -16,8 +15,6 @@ fail() {
   import -window root "$artefacts/e2e-restore-save-failure.png" 2>/dev/null || true
   exit 1
 }
-snapshots() { find "$recovery" -type f -name '*.snapshot' 2>/dev/null | sort; }
-has_snapshot() { [ -n "$(snapshots)" ]; }
 page_holds() { [ "$(cat "$page")" = "$1" ]; }
 asked_about_another_program() { xdotool search --onlyvisible --name "^提示$" >/dev/null 2>&1; }
 saved_or_asked() { page_holds "$1" || asked_about_another_program; }

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "EditorFixture.h"
+#include "FileBytes.h"
 #include "QtControls.h"
 
 namespace tavelin::testing {

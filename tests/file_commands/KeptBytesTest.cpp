@@ -14,11 +14,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::MessageBox;
 
-QByteArray bytesOf(const QString& file) {
-  QFile in(file);
-  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArrayLiteral("<missing>");
-}
-
 const QByteArray kHead = "<meta charset=\"shift_jis\">\n";
 // U+2235 U+2220 U+2252 in NEC row 13 and U+529C as an IBM extension, then HIRAGANA A.
 const QByteArray kKept = "<p>\x87\x9A\x87\x97\x87\x90 \xED\x68 \x82\xA0</p>\n";

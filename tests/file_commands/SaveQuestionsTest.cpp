@@ -19,11 +19,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::MessageBox;
 
-QByteArray bytesOf(const QString& file) {
-  QFile in(file);
-  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArrayLiteral("<missing>");
-}
-
 void setModified(const QString& file, time_t seconds) {
   const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "EditorFixture.h"
+#include "FileBytes.h"
 #include "Links.h"
 #include "ScopedEnvironment.h"
 
@@ -134,12 +135,6 @@ class Preview : public EditorFixture {
         },
         kLoadTimeoutMs);
     return last;
-  }
-
-  static QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<unreadable>");
-    return file.readAll();
   }
 
   // Gives the HTML pane a file through Save As, as the user does with the menu.

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+#include "FileBytes.h"
 #include "QtSnapshotStore.h"
 
 namespace tavelin::testing {
@@ -41,11 +42,6 @@ inline QStringList entriesUnder(const QString& root) {
   };
   walk(root);
   return found;
-}
-
-inline QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // What a program that did not end normally leaves: its snapshots written, its folder no longer
