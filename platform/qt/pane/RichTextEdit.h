@@ -7,6 +7,7 @@
 #include "BindingUndo.h"
 #include "FileStamp.h"
 #include "KeptLineMarks.h"
+#include "PaneHighlights.h"
 #include "RichTextPane.h"
 #include "SeparatorMarks.h"
 #include "UnwrappedDocumentLayout.h"
@@ -67,6 +68,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setPaneFont(const QFont& font);
   // The language the pane colours once word wrap is off (the colours need its own layout).
   void setSyntax(Syntax syntax);
+  // The extra selections shown over the text, a layer for each thing that marks it.
+  PaneHighlights& highlights() { return highlights_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -103,6 +106,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   QPointer<UnwrappedDocumentLayout> unwrapped_;
   Syntax syntax_ = Syntax::None;
   QPointer<QObject> colouring_;
+  PaneHighlights highlights_{this};
   // The paragraph at the top of the view while a background layout step moves paragraphs.
   int anchorPosition_ = -1;
   qreal anchorOffset_ = 0;
