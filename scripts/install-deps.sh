@@ -13,6 +13,11 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   libuchardet-dev
   clang libclang-rt-14-dev
+  # what the panes know of the languages, turned into tables at build time, and the checks
+  node-mdn-browser-compat-data node-mdn-data libtidy-dev
+  # real libraries the checks are tried on (tests only)
+  libjs-jquery node-lodash libjs-d3 node-d3 libjs-bootstrap5 node-vue node-react node-normalize.css
+  fonts-font-awesome
 )
 
 missing=()
