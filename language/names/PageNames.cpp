@@ -70,6 +70,10 @@ void gatherHtmlNames(std::u16string_view text, PageNames& names) {
       if (text[j] == u'<' || text[j] == u'\n') break;  // an unclosed value: stop at the line
       ++j;
     }
+    if (quote && (j >= n || text[j] != quote)) {
+      i = j;  // a value still being typed names nothing yet
+      continue;
+    }
     std::u16string_view value = text.substr(valueStart, j - valueStart);
     if (isId) {
       ids.add(value);

@@ -11,7 +11,7 @@ TEST(PageNames, HtmlIdsAndEachClass) {
   PageNames names;
   gatherHtmlNames(
       u"<div id=\"main\" class=\"card  big\">\n<p CLASS=title id='x'>"
-      u"<a data-id=\"no\" href=\"#\" class=\"card\">",
+      u"<a data-id=\"no\" href=\"#\" class=\"card\">\n<b class=\"typed",
       names);
   EXPECT_EQ(names.htmlIds, (Names{u"main", u"x"}));
   EXPECT_EQ(names.htmlClasses, (Names{u"card", u"big", u"title"}));
