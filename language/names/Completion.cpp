@@ -196,19 +196,16 @@ void offerCss(const CompletionRequest& request, Place place, Completion& out) {
   const std::u16string_view line = request.line;
   std::size_t from = wordStart(line, isCssNameChar);
   const char16_t previous = from > 0 ? line[from - 1] : 0;
-  const PageNames* page = request.page;
   if (previous == u'@') {
     out.from = from - 1;
     addItems(out.names, mdn::cssAtRules(), false);
     return;
   }
   if (place == Place::CssSelector) {
-    if (previous == u'.' && page) {
+    if (previous == u'.' || previous == u'#') {
       out.from = from;
-      addAll(out.names, page->htmlClasses);
-    } else if (previous == u'#' && page) {
-      out.from = from;
-      addAll(out.names, page->htmlIds);
+      if (const PageNames* page = request.page ? request.page() : nullptr)
+        addAll(out.names, previous == u'.' ? page->htmlClasses : page->htmlIds);
     } else if (previous == u':') {
       out.from = from - 1;
       if (out.from > 0 && line[out.from - 1] == u':') --out.from;
@@ -256,7 +253,7 @@ const mdn::NameList* membersOf(std::u16string_view object) {
 // Inside a string handed to a call that takes ids, classes or selectors.
 void offerInString(const CompletionRequest& request, Completion& out) {
   const std::u16string_view line = request.line;
-  const PageNames* page = request.page;
+  const PageNames* page = request.page ? request.page() : nullptr;
   if (!page) return;
   const std::size_t from = wordStart(line, isCssNameChar);
   std::size_t quote = from;
@@ -309,7 +306,8 @@ void offerJs(const CompletionRequest& request, Place place, Completion& out) {
   if (from < line.size() && isDigit(line[from])) return;
   out.from = from;
   addItems(out.names, kJsKeywords, false);
-  if (request.page) addAll(out.names, request.page->jsNames);
+  if (const PageNames* page = request.page ? request.page() : nullptr)
+    addAll(out.names, page->jsNames);
   addItems(out.names, mdn::jsGlobals(), false);
 }
 
@@ -357,10 +355,12 @@ void offerHtml(const CompletionRequest& request, Completion& out) {
     const std::u16string attribute = lowered(line.substr(nameStart, nameEnd - nameStart));
     if (attribute == u"class") {
       out.from = wordStart(line, isCssNameChar);
-      if (request.page) addAll(out.names, request.page->cssClasses);
+      if (const PageNames* page = request.page ? request.page() : nullptr)
+        addAll(out.names, page->cssClasses);
     } else if (attribute.size() > 2 && attribute.starts_with(u"on")) {
       out.from = wordStart(line, isJsNameChar);
-      if (request.page) addAll(out.names, request.page->jsFunctions);
+      if (const PageNames* page = request.page ? request.page() : nullptr)
+        addAll(out.names, page->jsFunctions);
     } else {
       if (wordStart(line, isCssNameChar) != quote) return;  // values are one word each
       out.from = quote;

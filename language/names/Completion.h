@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,9 @@ struct CompletionRequest {
   // Text just before the caret's line (its nearest part, bounded by the caller): where the tag the
   // caret is in began, and which elements are open.
   std::u16string_view before;
-  const PageNames* page = nullptr;
+  // The names the page's panes define: asked for only where a place offers them, since gathering
+  // them may cost a pass over a pane.
+  std::function<const PageNames*()> page;
   // Asked for (Ctrl+Space): offer names even before anything of the word is typed.
   bool asked = false;
 };

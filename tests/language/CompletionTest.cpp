@@ -43,7 +43,7 @@ Completion completeAt(Language language, std::u16string text, bool asked = false
   request.lineStart = state;
   request.line = std::u16string_view(text).substr(start, caret - start);
   request.before = std::u16string_view(text).substr(0, start);
-  request.page = &names;
+  request.page = [] { return &names; };
   request.asked = asked;
   return complete(request);
 }

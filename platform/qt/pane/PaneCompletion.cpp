@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "RichTextEdit.h"
 #include "SyntaxColouring.h"
@@ -175,18 +176,27 @@ void PaneCompletion::refresh(bool asked, bool opening) {
     return;
   }
   const QString line = block.text().left(column);
+  // Only HTML looks back, for the tag the caret is in and the elements open.
   QString before;
-  for (QTextBlock b = block.previous(); b.isValid() && before.size() < kLookedBack;
-       b = b.previous())
-    before.prepend(b.text() + QLatin1Char('\n'));
-  if (before.size() > kLookedBack) before = before.right(kLookedBack);
+  if (language_ == lexers::Language::Html) {
+    QStringList lines;
+    qsizetype size = 0;
+    for (QTextBlock b = block.previous(); b.isValid() && size < kLookedBack; b = b.previous()) {
+      lines.append(b.text());
+      size += lines.back().size() + 1;
+    }
+    std::reverse(lines.begin(), lines.end());
+    before = lines.join(QLatin1Char('\n'));
+    if (!before.isEmpty()) before += QLatin1Char('\n');
+    if (before.size() > kLookedBack) before = before.right(kLookedBack);
+  }
 
   language::CompletionRequest request;
   request.language = language_;
   request.lineStart = *start;
   request.line = viewOf(line);
   request.before = viewOf(before);
-  request.page = page_ ? &page_->names() : nullptr;
+  if (page_) request.page = [this] { return &page_->names(); };
   request.asked = asked;
   const language::Completion offered = language::complete(request);
   const std::u16string_view word = request.line.substr(offered.from);
