@@ -59,6 +59,19 @@ TEST(CssCheck, FlagsUnknownPropertiesAndKeywordsNoSyntaxAllows) {
   }
 }
 
+TEST(CssCheck, BinaryLookingTextPointsOnlyInsideIt) {
+  std::u16string junk;
+  for (int i = 0; i < 20000; ++i) junk += char16_t((i * 7919 + i / 7) % 0x80);
+  junk += u"{a:b;{{c:d}}}}}}((((;colr:x";
+  int lines = 1;
+  for (char16_t c : junk) lines += c == u'\n';
+  for (const Problem& p : checkCss(junk)) {
+    EXPECT_GE(p.line, 1);
+    EXPECT_LE(p.line, lines);
+    EXPECT_GE(p.column, 1);
+  }
+}
+
 std::u16string readLatin(const char* path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;

@@ -19,6 +19,8 @@ constexpr int kLexedWithoutStates = 64 * 1024;
 constexpr int kLookedBack = 32 * 1024;
 constexpr int kShownRows = 10;
 constexpr int kMaxRows = 500;
+constexpr int kGatheredAtEveryChange = 256 * 1024;
+constexpr qint64 kRegatherAfterMs = 500;
 
 std::u16string_view viewOf(const QString& s) {
   return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
@@ -41,6 +43,11 @@ const language::PageNames& PageNamesGatherer::names() {
     QTextDocument* document = documents_[i];
     const int revision = document ? document->revision() : -1;
     if (revision == revisions_[i]) continue;
+    // A large pane being typed in is gathered again at most twice a second: its names a moment
+    // old serve as well, and a pass over it at every key would not.
+    const bool large = document && document->characterCount() > kGatheredAtEveryChange;
+    if (large && gatheredAt_[i].isValid() && !gatheredAt_[i].hasExpired(kRegatherAfterMs)) continue;
+    gatheredAt_[i].start();
     revisions_[i] = revision;
     changed = true;
     gathered_[i] = {};
@@ -95,11 +102,11 @@ bool PaneCompletion::eventFilter(QObject* watched, QEvent* event) {
 
 bool PaneCompletion::key(QKeyEvent& event) {
   const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  if (pane_.isReadOnly()) return false;
   if (event.key() == Qt::Key_Space && modifiers == Qt::ControlModifier) {
     refresh(true);
     return true;
   }
-  if (pane_.isReadOnly()) return false;
   if (list_->isVisible() && modifiers == Qt::NoModifier) {
     const int rows = list_->count();
     int row = list_->currentRow();

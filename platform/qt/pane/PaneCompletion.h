@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <array>
@@ -28,6 +29,7 @@ class PageNamesGatherer {
  private:
   std::array<QPointer<QTextDocument>, 3> documents_;
   std::array<int, 3> revisions_{-1, -1, -1};
+  std::array<QElapsedTimer, 3> gatheredAt_;
   std::array<language::PageNames, 3> gathered_;
   language::PageNames names_;
 };
