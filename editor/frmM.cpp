@@ -73,6 +73,7 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
                          pane.hasFile, pane.dirty, [this, &pane] { restored(pane); },
                          [this, &pane](const QString& file) { reopen(pane, file); }});
   }
+  for (auto& pane : panes_) pane->box.completeAcross(RichTextBox1, RichTextBox2, RichTextBox3);
   for (auto& pane : panes_)
     pane->box.keepBindingWithText(
         [this, &pane = *pane] {
@@ -91,6 +92,11 @@ frmM::~frmM() {
   // A normal exit: the snapshots go first, and nothing the window does while it is torn down
   // reaches recovery any more.
   recovery_.reset();
+}
+
+void frmM::setCompletion(bool on) {
+  completion_ = on;
+  for (auto& pane : panes_) pane->box.setCompletionOn(on);
 }
 
 void frmM::Show(const QStringList& files) {

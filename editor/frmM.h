@@ -42,6 +42,10 @@ class frmM {
   void openFiles(const QStringList& paths);
   platform::Window& window() { return *window_; }
 
+  // Completion in the three panes (on by default); a switch remembered between runs.
+  void setCompletion(bool on);
+  bool completion() const { return completion_; }
+
   // Pane state.
   QString strHtmlFile, strCssFile, strJsFile;
   Boolean blnHtmlHasFile = vbFalse, blnCssHasFile = vbFalse, blnJsHasFile = vbFalse;
@@ -161,6 +165,7 @@ class frmM {
   platform::MenuItem& mnuTxtC;
   platform::MenuItem& mnuTxtR;
   std::array<std::unique_ptr<Pane>, 3> panes_;
+  bool completion_ = true;
   std::unique_ptr<PaneRecovery> recovery_;
   // The preview serves the page's folder: said once when that folder is the whole home folder.
   bool homeFolderNoticed_ = false;

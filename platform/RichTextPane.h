@@ -124,6 +124,12 @@ class RichTextPane {
   // Gives the pane the keyboard focus, where the user's typing goes.
   virtual void takeFocus() = 0;
 
+  // Completion offers, besides the names of the pane's own language, the names the page's three
+  // panes define (this pane among them).
+  virtual void completeAcross(RichTextPane& html, RichTextPane& css, RichTextPane& js) = 0;
+  // Off, no completion list shows and every key is the pane's own.
+  virtual void setCompletionOn(bool on) = 0;
+
   // Raised after every change of the content, by the user or the program, Undo and Redo
   // included, and again when such a change makes the text modified or unmodified.
   virtual void onChange(std::function<void()> handler) = 0;

@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool imagemagick poppler-utils x11-utils
   desktop-file-utils appstream dpkg-dev file
   libuchardet-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev python3
   # what the panes know of the languages, turned into tables at build time, and the checks
   node-mdn-browser-compat-data node-mdn-data libtidy-dev
   # real libraries the checks are tried on (tests only)

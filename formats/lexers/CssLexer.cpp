@@ -379,4 +379,19 @@ CssState inlineDeclarationsStart() {
 
 void lexCss(Text text, CssState& state, const Out& out) { CssLexer(text, state, out).run(); }
 
+Place cssPlace(const CssState& state) {
+  switch (state.mode) {
+    case kSelector:
+      return Place::CssSelector;
+    case kAtPrelude:
+      return Place::CssAtPrelude;
+    case kProperty:
+      return Place::CssProperty;
+    case kValue:
+      return Place::CssValue;
+    default:
+      return Place::Other;
+  }
+}
+
 }  // namespace tavelin::lexers::detail

@@ -383,4 +383,24 @@ class HtmlLexer {
 
 void lexHtml(Text text, LexState& state, const Out& out) { HtmlLexer(text, state, out).run(); }
 
+Place htmlPlace(const LexState& state) {
+  switch (state.html.mode) {
+    case kText:
+      return Place::HtmlText;
+    case kInTag:
+    case kAfterAttrName:
+    case kBeforeValue:
+      return Place::HtmlTag;
+    case kQuotedValue:
+      return state.html.attribute == kStyleAttribute ? cssPlace(state.css)
+                                                       : Place::HtmlAttributeValue;
+    case kElementText:
+      if (state.html.element == kStyleElement) return cssPlace(state.css);
+      if (state.html.element == kScriptElement) return jsPlace(state.js);
+      return Place::Other;
+    default:
+      return Place::Other;
+  }
+}
+
 }  // namespace tavelin::lexers::detail

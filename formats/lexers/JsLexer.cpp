@@ -368,4 +368,6 @@ class JsLexer {
 
 void lexJs(Text text, JsState& state, const Out& out) { JsLexer(text, state, out).run(); }
 
+Place jsPlace(const JsState& state) { return state.mode == kCode ? Place::JsCode : Place::Other; }
+
 }  // namespace tavelin::lexers::detail

@@ -41,4 +41,16 @@ void lexLine(Language language, std::u16string_view line, LexState& state,
   }
 }
 
+Place placeOf(Language language, const LexState& state) {
+  switch (language) {
+    case Language::Html:
+      return detail::htmlPlace(state);
+    case Language::Css:
+      return detail::cssPlace(state.css);
+    case Language::JavaScript:
+      return detail::jsPlace(state.js);
+  }
+  return Place::Other;
+}
+
 }  // namespace tavelin::lexers

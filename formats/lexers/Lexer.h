@@ -102,4 +102,18 @@ std::size_t hashOf(const LexState& state);
 void lexLine(Language language, std::u16string_view line, LexState& state,
              std::vector<Token>* tokens);
 
+// Where a stretch of text lexed up to a point leaves that point, for what may be typed there.
+enum class Place : std::uint8_t {
+  HtmlText,
+  HtmlTag,             // inside a tag, between or after its name and attributes
+  HtmlAttributeValue,  // inside a quoted attribute value (not a style="" one)
+  CssSelector,
+  CssAtPrelude,
+  CssProperty,
+  CssValue,
+  JsCode,
+  Other,  // a comment, a string, a template's text...
+};
+Place placeOf(Language language, const LexState& state);
+
 }  // namespace tavelin::lexers

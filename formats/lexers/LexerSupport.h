@@ -168,6 +168,9 @@ class Out {
 };
 
 void lexJs(Text text, JsState& state, const Out& out);
+Place jsPlace(const JsState& state);
+Place cssPlace(const CssState& state);
+Place htmlPlace(const LexState& state);
 void lexCss(Text text, CssState& state, const Out& out);
 // Where the declarations of a style="" attribute start.
 CssState inlineDeclarationsStart();

@@ -62,6 +62,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   bool modified() const override;
   void setUnmodified() override;
   void takeFocus() override;
+  void completeAcross(RichTextPane& html, RichTextPane& css, RichTextPane& js) override;
+  void setCompletionOn(bool on) override;
   void onChange(std::function<void()> handler) override;
 
   // The format typed and plain-loaded text appears in.

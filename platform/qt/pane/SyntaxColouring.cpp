@@ -152,6 +152,12 @@ int SyntaxColouring::stateBefore(const QTextBlock& block, bool work) {
   return -1;
 }
 
+std::optional<lexers::LexState> SyntaxColouring::stateAtStart(const QTextBlock& block) {
+  const int state = stateBefore(block, true);
+  if (state < 0) return std::nullopt;
+  return states_[std::size_t(state)];
+}
+
 int SyntaxColouring::decorationKey(const QTextBlock& block, bool work) {
   return stateBefore(block, work);
 }

@@ -6,6 +6,7 @@
 #include <QTextCharFormat>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,10 @@ class SyntaxColouring : public QObject, public UnwrappedDocumentLayout::Decorato
 
   int decorationKey(const QTextBlock& block, bool work) override;
   QList<QTextLayout::FormatRange> decorations(const QTextBlock& block) override;
+
+  // The state the paragraph starts in, when it is known or a short way off; otherwise none, and the
+  // catch-up is asked to reach it.
+  std::optional<lexers::LexState> stateAtStart(const QTextBlock& block);
 
   // Whether states are still being caught up for paragraphs that were painted without them.
   bool isCatchingUp() const { return catchUp_.isActive(); }
