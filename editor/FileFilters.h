@@ -13,6 +13,7 @@ inline constexpr const char* kOpenFilter =
 
 inline constexpr const char* kOpenTitle = "打开";
 inline constexpr const char* kSaveAsTitle = "另存为";
+inline constexpr const char* kExportTitle = "导出为单个网页";
 
 // Print-dialog flags: a device context back, no page numbers; plus Selection when text is selected.
 inline constexpr int kPrintFlags = 264;

@@ -2,15 +2,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "CommonDialog.h"
 #include "FileFilters.h"
 #include "Links.h"
+#include "PageExport.h"
 #include "PaneForFile.h"
 #include "PaneRecovery.h"
 #include "PanesPreview.h"
 #include "PlatformFailure.h"
+#include "PreviewLayout.h"
 #include "PrivateFile.h"
+#include "WholeFile.h"
 #include "formats/FileName.h"
 #include "frmMDescription.h"
 #include "layout/LayoutEngine.h"
@@ -361,6 +365,34 @@ void frmM::mnuFilePrint_Click() {
   RichTextBox1.selPrint(*printer);
 }
 
+void frmM::mnuFileExport_Click() {
+  dlgCommonDialog.DialogTitle = text(kExportTitle);
+  dlgCommonDialog.Filter = text(kHtmlFilter);
+  dlgCommonDialog.ShowSave();
+  const QString chosen = dlgCommonDialog.FileName;
+  if (chosen.isEmpty()) return;
+  try {
+    platform::writeWholeFile(chosen, standalonePageOfPanes(previewPanes(), false));
+  } catch (const platform::PlatformFailure& failure) {
+    throw platform::PlatformFailure(u"导出"_s, failure.file(), failure.reason());
+  }
+}
+
+void frmM::mnuFileBrowser_Click() {
+  // The browser reads the page from a file of the user's alone, whose relative addresses lead
+  // to the page's folder as in the preview.
+  const QString file = BrowserPageFile();
+  platform::preparePrivateFile(file);
+  platform::writeWholeFile(file, standalonePageOfPanes(previewPanes(), true));
+  services_.programStarter.shell(
+      BrowserCommandLine(file),
+      [this, alive = std::weak_ptr<const bool>(alive_), file](const QString& reason) {
+        if (alive.expired()) return;
+        services_.messageBox.reportFailure(
+            platform::PlatformFailure(u"在浏览器中打开"_s, file, reason).describe(), u"Tavelin"_s);
+      });
+}
+
 void frmM::mnuFileExit_Click() { window_->form().unload(); }
 
 // ---- Edit and format commands ----
@@ -452,6 +484,28 @@ void frmM::mnuViewLive_Click() {
   if (!mnuViewLive.checked()) Timer2.setEnabled(false);
 }
 
+void frmM::mnuViewDevTools_Click() { WebBrowser1.showDeveloperTools(); }
+
+void frmM::setPreviewWidth(int cssPixels) {
+  previewWidth_ = std::max(0, cssPixels);
+  for (const PageWidthItem& row : kPageWidths)
+    window_->menuItem(row.item).setChecked(row.width == previewWidth_);
+  WebBrowser1.setPageWidth(previewWidth_, previewZoom_);
+}
+
+void frmM::setPreviewZoom(double zoom) {
+  previewZoom_ = std::clamp(zoom, kZoomSteps[0], std::end(kZoomSteps)[-1]);
+  WebBrowser1.setPageWidth(previewWidth_, previewZoom_);
+}
+
+void frmM::mnuViewWidthOwn_Click() { setPreviewWidth(0); }
+void frmM::mnuViewWidthPhone_Click() { setPreviewWidth(375); }
+void frmM::mnuViewWidthTablet_Click() { setPreviewWidth(768); }
+void frmM::mnuViewWidthLaptop_Click() { setPreviewWidth(1280); }
+void frmM::mnuViewZoomIn_Click() { setPreviewZoom(nextZoom(previewZoom_, true)); }
+void frmM::mnuViewZoomOut_Click() { setPreviewZoom(nextZoom(previewZoom_, false)); }
+void frmM::mnuViewZoomReset_Click() { setPreviewZoom(1); }
+
 void frmM::tbToolBar_ButtonClick(const QString& Key) {
   struct Dispatch {
     const char* key;
@@ -500,9 +554,12 @@ void frmM::writePreview(const QString& preview) {
 }
 
 // The preview is the panes' text as it is now, whatever their files hold.
+PreviewPanes frmM::previewPanes() const {
+  return {RichTextBox1, RichTextBox2, RichTextBox3, strHtmlFile, strCssFile, strJsFile};
+}
+
 void frmM::showPanes() {
-  const auto site = previewOfPanes(
-      {RichTextBox1, RichTextBox2, RichTextBox3, strHtmlFile, strCssFile, strJsFile});
+  const auto site = previewOfPanes(previewPanes());
   if (!homeFolderNoticed_ && site->root() == preview::cleanAbsolute(QDir::homePath())) {
     homeFolderNoticed_ = true;
     services_.messageBox.inform(
@@ -603,6 +660,8 @@ void frmM::bindEvents() {
       {"mnuFileSave", Event::Click, &frmM::mnuFileSave_Click},
       {"mnuFileSaveAs", Event::Click, &frmM::mnuFileSaveAs_Click},
       {"mnuFilePrint", Event::Click, &frmM::mnuFilePrint_Click},
+      {"mnuFileExport", Event::Click, &frmM::mnuFileExport_Click},
+      {"mnuFileBrowser", Event::Click, &frmM::mnuFileBrowser_Click},
       {"mnuFileExit", Event::Click, &frmM::mnuFileExit_Click},
       {"mnuEditCut", Event::Click, &frmM::mnuEditCut_Click},
       {"mnuEditCopy", Event::Click, &frmM::mnuEditCopy_Click},
@@ -612,6 +671,14 @@ void frmM::bindEvents() {
       {"mnuEditGoTo", Event::Click, &frmM::mnuEditGoTo_Click},
       {"mnuViewToolbar", Event::Click, &frmM::mnuViewToolbar_Click},
       {"mnuViewLive", Event::Click, &frmM::mnuViewLive_Click},
+      {"mnuViewDevTools", Event::Click, &frmM::mnuViewDevTools_Click},
+      {"mnuViewWidthOwn", Event::Click, &frmM::mnuViewWidthOwn_Click},
+      {"mnuViewWidthPhone", Event::Click, &frmM::mnuViewWidthPhone_Click},
+      {"mnuViewWidthTablet", Event::Click, &frmM::mnuViewWidthTablet_Click},
+      {"mnuViewWidthLaptop", Event::Click, &frmM::mnuViewWidthLaptop_Click},
+      {"mnuViewZoomIn", Event::Click, &frmM::mnuViewZoomIn_Click},
+      {"mnuViewZoomOut", Event::Click, &frmM::mnuViewZoomOut_Click},
+      {"mnuViewZoomReset", Event::Click, &frmM::mnuViewZoomReset_Click},
       {"mnuTxtFont", Event::Click, &frmM::mnuTxtFont_Click},
       {"mnuTxtColor", Event::Click, &frmM::mnuTxtColor_Click},
       {"mnuTxtBold", Event::Click, &frmM::mnuTxtBold_Click},

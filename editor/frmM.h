@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "PanesPreview.h"
 #include "RichTextPane.h"
 #include "Services.h"
 #include "VbTypes.h"
@@ -45,6 +46,12 @@ class frmM {
   // Completion in the three panes (on by default); a switch remembered between runs.
   void setCompletion(bool on);
   bool completion() const { return completion_; }
+  // How the preview lays the page out: its width in CSS pixels (0: the preview's own) and its
+  // zoom (1 is 100%). Kept here, shown by the View menu's marks and the preview.
+  int previewWidth() const { return previewWidth_; }
+  void setPreviewWidth(int cssPixels);
+  double previewZoom() const { return previewZoom_; }
+  void setPreviewZoom(double zoom);
 
   // Pane state.
   QString strHtmlFile, strCssFile, strJsFile;
@@ -70,6 +77,8 @@ class frmM {
   void mnuFileSave_Click();
   void mnuFileSaveAs_Click();
   void mnuFilePrint_Click();
+  void mnuFileExport_Click();
+  void mnuFileBrowser_Click();
   void mnuFileExit_Click();
   void SaveCss();
   void SaveCssAs();
@@ -96,6 +105,14 @@ class frmM {
   void mnuTxtR_Click();
   void mnuViewToolbar_Click();
   void mnuViewLive_Click();
+  void mnuViewDevTools_Click();
+  void mnuViewWidthOwn_Click();
+  void mnuViewWidthPhone_Click();
+  void mnuViewWidthTablet_Click();
+  void mnuViewWidthLaptop_Click();
+  void mnuViewZoomIn_Click();
+  void mnuViewZoomOut_Click();
+  void mnuViewZoomReset_Click();
   void tbToolBar_ButtonClick(const QString& Key);
 
   // Preview, links and clock.
@@ -140,6 +157,7 @@ class frmM {
   // named the line); false when the user declines.
   bool mayRewrite(Pane& pane);
   void showPanes();
+  PreviewPanes previewPanes() const;
   void paneTyped();
   // Writes the HTML pane to the preview file as its own file would hold it, or as UTF-8 where
   // that encoding cannot hold a character typed into it.
@@ -169,6 +187,8 @@ class frmM {
   std::unique_ptr<PaneRecovery> recovery_;
   // The preview serves the page's folder: said once when that folder is the whole home folder.
   bool homeFolderNoticed_ = false;
+  int previewWidth_ = 0;
+  double previewZoom_ = 1;
   // Held while the window is: what reports to it later checks that it still is.
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

@@ -68,6 +68,12 @@ class BrowserView {
   // new window, a script): the handler answers whether it may. The program's own navigation
   // and the page's own files are never asked about.
   virtual void onLeavePage(std::function<bool(const QUrl& address)> mayLeave) = 0;
+  // The engine's own inspector for the page shown, in a window of its own; it goes on inspecting
+  // the preview from page to page.
+  virtual void showDeveloperTools() = 0;
+  // Lays the page out `cssPixels` wide (0: as wide as the view), scaled down to fit the view when
+  // wider, at `zoom` (1 is 100%).
+  virtual void setPageWidth(int cssPixels, double zoom) = 0;
 };
 
 class FormWindow {

@@ -55,6 +55,9 @@ struct MenuRow {
   const char* caption;             // "-" makes a separator
   const char* shortcut = nullptr;  // QKeySequence text: "Ctrl+N", "F1"
   Check check = Check::None;
+  // A control: the shortcut works only while the focus is in it, so other controls may give the
+  // same keys a meaning of their own. nullptr: anywhere in the window.
+  const char* shortcutScope = nullptr;
 };
 
 enum class ButtonStyle { Normal, Separator, Grouped };

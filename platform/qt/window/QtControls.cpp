@@ -23,7 +23,9 @@
 #include <utility>
 
 #include "preview/ConsoleStrip.h"
+#include "preview/DeveloperTools.h"
 #include "preview/PageDialogBar.h"
+#include "preview/PageFrame.h"
 #include "preview/PreviewContextMenu.h"
 #include "preview/PreviewPage.h"
 #include "preview/PreviewScheme.h"
@@ -221,7 +223,10 @@ QWebEngineView& BrowserWidget::view() {
       if (sourceClicked_) sourceClicked_(origin);
     };
     layout()->addWidget(dialogs_);
-    layout()->addWidget(view_);
+    frame_ = new PageFrame(this);
+    frame_->setView(view_);
+    frame_->setPageWidth(pageWidth_, zoom_);
+    layout()->addWidget(frame_);
     layout()->addWidget(console_);
     // The engine makes the widget that takes the page's keys when it sets up a page, at the end
     // of the window's tab order, and may move it there again. Tab reaches it only through this
@@ -298,6 +303,7 @@ void BrowserWidget::replacePage(std::function<void()> load) {
   const bool held = dialogs_->holdsPage();
   dialogs_->newPage();
   static_cast<PreviewPage*>(view_->page())->replacedByTheProgram();
+  if (developerTools_) developerTools_->follow(view_->page());
   if (!held || !endPageProcess()) {
     load();
     return;
@@ -312,6 +318,18 @@ bool BrowserWidget::endPageProcess() {
 
 void BrowserWidget::stop() {
   if (view_ && loading_) view_->stop();
+}
+
+void BrowserWidget::showDeveloperTools() {
+  if (!developerTools_)
+    developerTools_ = new DeveloperTools(this, objectName() + QStringLiteral("DevTools"));
+  developerTools_->inspect(view().page());
+}
+
+void BrowserWidget::setPageWidth(int cssPixels, double zoom) {
+  pageWidth_ = cssPixels;
+  zoom_ = zoom;
+  if (frame_) frame_->setPageWidth(cssPixels, zoom);
 }
 
 void BrowserWidget::onSourceClick(std::function<void(preview::SourceLine)> handler) {

@@ -14,7 +14,9 @@
 namespace tavelin::platform {
 
 class ConsoleStrip;
+class DeveloperTools;
 class PageDialogBar;
+class PageFrame;
 
 // The screen colour of a 32-bit colour value: 0x00BBGGRR, or 0x80000000 + n for system colour n,
 // taken from the application's palette.
@@ -98,6 +100,8 @@ class BrowserWidget : public QWidget, public BrowserView {
   void onSourceClick(std::function<void(preview::SourceLine)> handler) override;
   void onLeavePage(std::function<bool(const QUrl& address)> mayLeave) override;
   void stop() override;
+  void showDeveloperTools() override;
+  void setPageWidth(int cssPixels, double zoom) override;
 
   // The engine's view, made now if it was not yet.
   QWebEngineView& view();
@@ -129,6 +133,10 @@ class BrowserWidget : public QWidget, public BrowserView {
   PageDialogBar* dialogs_ = nullptr;
   std::function<void()> loadAfterPageEnds_;
   std::function<bool(const QUrl&)> mayLeave_;
+  PageFrame* frame_ = nullptr;
+  int pageWidth_ = 0;
+  double zoom_ = 1;
+  DeveloperTools* developerTools_ = nullptr;
 };
 
 // The client area: the central widget that holds every control, reporting its resizes.

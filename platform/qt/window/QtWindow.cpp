@@ -127,6 +127,7 @@ QtWindow::QtWindow(const WindowDescription& description)
                                        description.imageMaskColor));
   buildMenus();
   buildControls();
+  scopeShortcuts();
   applyStackingAndTabOrder();
   buildLayoutForm();
   client_->resized = [this] {
@@ -347,6 +348,17 @@ void QtWindow::buildMenus() {
     });
     menuItems_[name] = raw;
     menuBindings_.push_back(std::move(binding));
+  }
+}
+
+void QtWindow::scopeShortcuts() {
+  for (const MenuRow& row : description_.menus) {
+    if (!row.shortcutScope) continue;
+    auto* action = form_->findChild<QAction*>(text(row.name));
+    QWidget* scope = clickables_.at(row.shortcutScope);
+    // The action still runs from its menu; its keys count only within the control.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    scope->addAction(action);
   }
 }
 

@@ -64,6 +64,8 @@ class QtWindow : public Window {
   void buildControls();
   void buildToolbar(QToolBar& toolbar, const ControlRow& row);
   void buildMenus();
+  // Menu shortcuts that work only while the focus is in a control: built once the controls are.
+  void scopeShortcuts();
   void applyStackingAndTabOrder();
   void applyTabOrder();
   void buildLayoutForm();
