@@ -175,7 +175,8 @@ void keyInOneLinePage(benchmark::State& state) {
   report(state, "pane_key_cpu", oursCpu);
 }
 
-BENCHMARK(jumpToEnd)->Arg(10)->Arg(50)->ArgName("MB")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(jumpToEnd)->Arg(10)->Arg(50)->Arg(100)->ArgName("MB")->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(keyInOneLinePage)->Arg(1)->ArgName("MB")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "PaneBenchSupport.h"
 #include "RichTextEdit.h"
@@ -42,13 +44,16 @@ void typeInto(benchmark::State& state, Edit& edit, Where where, When when) {
   edit.viewport()->repaint();
   state.counters["caret_there_ms"] = double(clock.nsecsElapsed()) / 1e6;
   tavelin::bench::settle();
-  double slowest = 0;
+  // The median and the slowest single key: a mean hides the keys that stall.
+  std::vector<double> keys;
   for (auto _ : state) {
     clock.start();
     typeKey(edit, *edit.viewport(), Qt::Key_A, u"a"_s);
-    slowest = qMax(slowest, double(clock.nsecsElapsed()) / 1e6);
+    keys.push_back(double(clock.nsecsElapsed()) / 1e6);
   }
-  state.counters["slowest_key_ms"] = slowest;
+  std::sort(keys.begin(), keys.end());
+  state.counters["key_median_ms"] = keys.empty() ? 0 : keys[keys.size() / 2];
+  state.counters["key_slowest_ms"] = keys.empty() ? 0 : keys.back();
 }
 
 void paneKey(benchmark::State& state, Where where, When when) {

@@ -98,5 +98,81 @@ TEST_F(LongLine, CaretIsShownAfterEveryMove) {
   }
 }
 
+struct LineEdit {
+  const char* name;
+  int at;  // where, in the line as it is then
+  int removed;
+  QString added;
+};
+
+// Edits in a line that goes on in further rows shape only the rows they touch; the other rows keep
+// their shapes and only move along. After every kind of edit each character is still drawn where
+// the caret and a click say it is: a W where the caret stands before a W, nothing before a space.
+TEST_F(LongLine, AfterEditsEveryRowDrawsItsCharactersWhereCaretAndClicksPutThem) {
+  constexpr int kRow = UnwrappedDocumentLayout::kRowCharacters;
+  pane->setText(u"W   "_s.repeated(kRow));  // four rows
+  const LineEdit edits[] = {
+      {"a key in the second row", kRow + 5, 0, u"W"_s},
+      {"a deletion in the first row", 9, 2, {}},
+      {"a deletion across a row's end", 2 * kRow - 3, 6, {}},
+      {"a paste longer than a row", 3 * kRow / 2, 0, u"W "_s.repeated(kRow)},
+      {"typing at the end", 4 * kRow, 0, u"WW"_s},
+      {"a row's worth removed", 100, kRow, {}},
+  };
+  QString expected = pane->toPlainText();
+  for (const LineEdit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(edit.at);
+    cursor.setPosition(edit.at + edit.removed, QTextCursor::KeepAnchor);
+    cursor.insertText(edit.added);
+    expected.replace(edit.at, edit.removed, edit.added);
+    ASSERT_EQ(pane->toPlainText(), expected);
+
+    const QTextLayout* rows = pane->document()->firstBlock().layout();
+    for (int row = 0; row < rows->lineCount(); ++row) {
+      EXPECT_LE(rows->lineAt(row).textLength(), 2 * kRow);
+      if (row > 0) {
+        EXPECT_GT(rows->lineAt(row).textStart(), rows->lineAt(row - 1).textStart());
+      }
+    }
+    EXPECT_EQ(rows->lineForTextPosition(int(expected.size())).lineNumber(), rows->lineCount() - 1)
+        << "the last row holds the line's end";
+    const int length = int(expected.size());
+    for (const int position : {0, 8, kRow - 9, kRow + 4, kRow + 5, 2 * kRow - 4, 3 * kRow / 2 + 1,
+                               length / 2, length - 3, length - 2}) {
+      if (position < 0 || position >= length) continue;
+      // Spaces a row ends in hang past its end, where the toolkit puts no caret of their own.
+      const QTextLine row = rows->lineForTextPosition(position);
+      if (position + 1 >= row.textStart() + row.textLength()) continue;
+      SCOPED_TRACE(position);
+      QTextCursor at(pane->document());
+      at.setPosition(position);
+      pane->setTextCursor(at);
+      pane->ensureCursorVisible();
+      QApplication::processEvents();
+      const QRect caret = pane->cursorRect();
+      ASSERT_TRUE(pane->viewport()->rect().contains(caret.center()));
+      // The character's cell runs from its caret place to the next one's, on the same row.
+      QTextCursor after(pane->document());
+      after.setPosition(position + 1);
+      const int cellEnd = pane->cursorRect(after).left();
+      ASSERT_GT(cellEnd, caret.left());
+      const QPoint inCell(caret.left() + qMax(1, (cellEnd - caret.left()) / 4), caret.center().y());
+      EXPECT_EQ(pane->cursorForPosition(inCell).position(), position);
+      // Ink in the cell, but not on the caret itself.
+      const QImage shot = pane->viewport()->grab().toImage();
+      int ink = 0;
+      for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left() + 2; x < cellEnd - 1; ++x)
+          ink += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+      if (expected.at(position) == u'W')
+        EXPECT_GT(ink, 0) << "a W is drawn at the caret";
+      else
+        EXPECT_EQ(ink, 0) << "a space is drawn at the caret";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavelin::testing

@@ -1,7 +1,10 @@
 #include "UnwrappedDocumentLayout.h"
 
+#include <QtGui/private/qtextengine_p.h>
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -80,6 +83,8 @@ class UnwrappedDocumentLayout::Mark : public QTextBlockUserData {
   Mark* previous = nullptr;
   Mark* next = nullptr;
   MarkList* list = nullptr;  // painted_, laid_, or none: its shape was given back
+  // For a paragraph on several rows, a shape of each row recently painted or measured.
+  std::vector<std::unique_ptr<QTextLayout>> pieces;
 };
 
 UnwrappedDocumentLayout::UnwrappedDocumentLayout(QTextDocument* document)
@@ -161,6 +166,7 @@ void UnwrappedDocumentLayout::keepPainted(QTextBlock& block) {
 
 void UnwrappedDocumentLayout::dropShape(Mark* mark) const {
   unlink(mark);
+  mark->pieces.clear();
   QTextLayout* layout = mark->block.layout();
   layout->setCacheEnabled(false);
   // For a paragraph's layout, a new text only clears the lines and frees the glyphs: the layout
@@ -175,12 +181,13 @@ void UnwrappedDocumentLayout::dropOldShapes() {
 
 // ---- Laying out one paragraph ----
 
-UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& block,
-                                                                   Colour colour) const {
+UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& block, Colour colour,
+                                                                   Changed changed) const {
   QTextDocument& doc = *document();
   QTextLayout* layout = block.layout();
   Mark& mark = ensureMark(block);
   const QTextBlockFormat format = block.blockFormat();
+  const QList<QTextLayout::FormatRange> oldFormats = layout->formats();
 
   if (!decorator_ && !layout->formats().isEmpty()) {
     layout->clearFormats();
@@ -207,20 +214,34 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   layout->setTextOption(option);
 
+  // New decorations change the rows they cover, and so do the old ones they replace.
+  Span newFormats{INT_MAX, INT_MIN};
+  const QList<QTextLayout::FormatRange> formatsNow = layout->formats();
+  if (formatsNow != oldFormats) {
+    for (const auto* formats : {&oldFormats, &formatsNow})
+      for (const QTextLayout::FormatRange& range : *formats)
+        newFormats = {qMin(newFormats.from, range.start),
+                      qMax(newFormats.to, range.start + range.length)};
+  }
   qreal y = 0;
   qreal right = 0;
-  layout->beginLayout();
-  for (bool first = true;; first = false) {
-    QTextLine line = layout->createLine();
-    if (!line.isValid()) break;
-    line.setLeadingIncluded(true);
-    line.setNumColumns(kRowCharacters);
-    const qreal x = first ? format.textIndent() : 0;
-    line.setPosition(QPointF(x, y));
-    y += line.height();
-    right = qMax(right, x + line.naturalTextWidth());
+  mark.pieces.resize(layout->lineCount());
+  if (rowsOf(block) < 2 ||
+      !relayRows(*layout, mark, format.textIndent(), changed, newFormats, y, right)) {
+    mark.pieces.clear();
+    layout->beginLayout();
+    for (bool first = true;; first = false) {
+      QTextLine line = layout->createLine();
+      if (!line.isValid()) break;
+      line.setLeadingIncluded(true);
+      line.setNumColumns(kRowCharacters);
+      const qreal x = first ? format.textIndent() : 0;
+      line.setPosition(QPointF(x, y));
+      y += line.height();
+      right = qMax(right, x + line.naturalTextWidth());
+    }
+    layout->endLayout();
   }
-  layout->endLayout();
 
   if (placeOf(doc, block, format) != HorizontalPlace::Left) {
     mayHaveAlignment_ = true;
@@ -235,6 +256,221 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   if (mark.list != &painted_) pushFront(laid_, &mark);
   if (painted_.size > kPaintedKept || laid_.size > kLaidKept) dropTimer_.start();
   return laid;
+}
+
+// The toolkit's lines can only be made one after another, each shaping its text, so a key in a
+// line of megabytes would shape all of it. Here the rows are set down directly instead: an edit
+// joins the rows it touched into one (split again when longer than two rows' worth), the rows
+// before it stay as they were and those after it move along whole, keeping their measures and
+// their painted shapes. Only the joined row is shaped.
+bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal indent,
+                                        Changed changed, Span newFormats, qreal& height,
+                                        qreal& right) const {
+  QTextEngine& engine = *layout.engine();
+  const QScriptLineArray old = engine.lines;
+  // A paragraph that was not yet on several rows is cut in rows of the usual length.
+  if (old.size() < 2 || changed.all || !layout.preeditAreaText().isEmpty()) return false;
+  const int length = engine.block.length() - 1;
+  // The toolkit counts a row's trailing spaces apart from its length.
+  const auto fullLength = [](const QScriptLine& line) { return line.length + line.trailingSpaces; };
+  const int oldLength = old.back().from + fullLength(old.back());
+  // Lines not made for the text the edit started from (the edit spanned paragraphs, say).
+  if (oldLength + changed.added - changed.removed != length || changed.at < 0 ||
+      changed.at + changed.removed > oldLength)
+    return false;
+
+  // The old rows the edit touched: from the one holding its start to the one holding its end.
+  const auto rowHolding = [&old](int position) {
+    int row = 0;
+    while (row + 1 < old.size() && old.at(row + 1).from <= position) ++row;
+    return row;
+  };
+  const int firstTouched = rowHolding(changed.at);
+  const int lastTouched =
+      rowHolding(changed.removed > 0 ? changed.at + changed.removed - 1 : changed.at);
+  const bool edited = changed.removed > 0 || changed.added > 0;
+  const int delta = changed.added - changed.removed;
+
+  struct NewRow {
+    int from;
+    int length;
+    int oldRow;  // -1: shaped anew
+  };
+  std::vector<NewRow> rows;
+  rows.reserve(old.size() + 2);
+  layout.beginLayout();
+  const QString& text = engine.layoutData->string;
+  for (int row = 0; row < old.size(); ++row) {
+    const QScriptLine& line = old.at(row);
+    if (!edited || row < firstTouched) {
+      rows.push_back({line.from, fullLength(line), row});
+    } else if (row > lastTouched) {
+      rows.push_back({line.from + delta, fullLength(line), row});
+    } else if (row == firstTouched) {
+      const int end = old.at(lastTouched).from + fullLength(old.at(lastTouched)) + delta;
+      int from = line.from;
+      // Joined, or cut in rows of the usual length when longer than two of them.
+      while (from < end) {
+        int count = end - from <= 2 * kRowCharacters ? end - from : kRowCharacters;
+        if (from + count < end && text.at(from + count - 1).isHighSurrogate()) --count;
+        rows.push_back({from, count, -1});
+        from += count;
+      }
+    }
+  }
+  if (rows.empty()) rows.push_back({0, length, -1});
+
+  std::vector<std::unique_ptr<QTextLayout>> pieces(rows.size());
+  QFixed y;
+  QFixed widest;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const NewRow& at = rows[row];
+    const bool restyled = at.from < newFormats.to && at.from + at.length > newFormats.from;
+    QScriptLine line = old.at(at.oldRow >= 0 ? at.oldRow : 0);
+    if (at.oldRow >= 0 && !restyled) {
+      if (std::size_t(at.oldRow) < mark.pieces.size())
+        pieces[row] = std::move(mark.pieces[at.oldRow]);
+    } else {
+      pieces[row] = makePiece(layout, at.from, text.mid(at.from, at.length));
+      const QTextLine shaped = pieces[row]->lineAt(0);
+      line.ascent = QFixed::fromReal(shaped.ascent());
+      line.descent = QFixed::fromReal(shaped.descent());
+      line.leading = QFixed::fromReal(shaped.leading());
+      line.textWidth = QFixed::fromReal(shaped.naturalTextWidth());
+      line.textAdvance = line.textWidth;
+    }
+    line.from = at.from;
+    line.length = at.length;
+    line.trailingSpaces = 0;
+    line.hasTrailingSpaces = 0;
+    line.justified = 0;
+    line.gridfitted = 0;
+    line.leadingIncluded = 1;
+    line.x = QFixed::fromReal(row == 0 ? indent : 0);
+    line.y = y;
+    engine.lines.append(line);
+    y += line.height();
+    widest = qMax(widest, line.x + line.textWidth);
+  }
+  layout.endLayout();
+  mark.pieces = std::move(pieces);
+  height = y.toReal();
+  right = widest.toReal();
+  return true;
+}
+
+std::unique_ptr<QTextLayout> UnwrappedDocumentLayout::makePiece(const QTextLayout& paragraph,
+                                                                int from,
+                                                                const QString& text) const {
+  auto piece = std::make_unique<QTextLayout>(text, document()->defaultFont());
+  QTextOption option = paragraph.textOption();
+  option.setWrapMode(QTextOption::NoWrap);
+  piece->setTextOption(option);
+  QList<QTextLayout::FormatRange> formats;
+  for (QTextLayout::FormatRange range : paragraph.formats()) {
+    const int start = qMax(range.start, from);
+    const int end = qMin(range.start + range.length, from + int(text.size()));
+    if (start >= end) continue;
+    range.start = start - from;
+    range.length = end - start;
+    formats.append(range);
+  }
+  piece->setFormats(formats);
+  piece->setCacheEnabled(true);
+  piece->beginLayout();
+  QTextLine line = piece->createLine();
+  line.setLeadingIncluded(true);
+  line.setNumColumns(INT_MAX);
+  line.setPosition(QPointF(0, 0));
+  piece->endLayout();
+  return piece;
+}
+
+QTextLayout& UnwrappedDocumentLayout::pieceOf(Mark& mark, const QTextBlock& block, int row) const {
+  QTextLayout& paragraph = *block.layout();
+  if (mark.pieces.size() != std::size_t(paragraph.lineCount()))
+    mark.pieces.resize(paragraph.lineCount());
+  std::unique_ptr<QTextLayout>& piece = mark.pieces[row];
+  if (!piece) {
+    const QTextLine line = paragraph.lineAt(row);
+    QTextCursor slice(const_cast<QTextDocument*>(document()));
+    slice.setPosition(block.position() + line.textStart());
+    slice.setPosition(block.position() + line.textStart() + line.textLength(),
+                      QTextCursor::KeepAnchor);
+    piece = makePiece(paragraph, line.textStart(), slice.selectedText());
+  }
+  return *piece;
+}
+
+// The rows of a long paragraph, each from its own shape; rows far from those shown give theirs
+// back.
+void UnwrappedDocumentLayout::drawRows(QPainter* painter, QTextBlock& block, QPointF origin,
+                                       const QList<QTextLayout::FormatRange>& selections,
+                                       const QRectF& clip, int caret, int cursorWidth) {
+  Mark& mark = ensureMark(block);
+  const QTextLayout& paragraph = *block.layout();
+  const int rows = paragraph.lineCount();
+  const int caretRow = caret >= 0 ? paragraph.lineForTextPosition(caret).lineNumber() : -1;
+  int firstShown = rows;
+  int lastShown = -1;
+  for (int row = 0; row < rows; ++row) {
+    const QTextLine line = paragraph.lineAt(row);
+    const QPointF at = origin + line.position();
+    if (at.y() + line.height() < clip.top() || at.y() > clip.bottom()) continue;
+    firstShown = qMin(firstShown, row);
+    lastShown = row;
+    const int start = line.textStart();
+    const int end = start + line.textLength();
+    const bool lastRow = row + 1 == rows;
+    QList<QTextLayout::FormatRange> inRow;
+    for (QTextLayout::FormatRange range : selections) {
+      const int from = qMax(range.start, start);
+      // A selection that goes on past the row's end marks the end too, as a whole line would.
+      const int to = qMin(range.start + range.length, lastRow ? end + 1 : end);
+      if (from >= to && !(from == to && range.length == 0)) continue;
+      range.start = from - start;
+      range.length = to - from;
+      inRow.append(range);
+    }
+    // The toolkit draws every glyph of a line however little of it is shown, so only the
+    // characters in the clip are drawn, from a shape of their own placed where the row's puts them.
+    QTextLayout& piece = pieceOf(mark, block, row);
+    const QTextLine shaped = piece.lineAt(0);
+    const int pieceLength = int(piece.text().size());
+    const int left =
+        qMax(0, shaped.xToCursor(clip.left() - at.x(), QTextLine::CursorOnCharacter) - 1);
+    const int right = qMin(
+        pieceLength, shaped.xToCursor(clip.right() - at.x(), QTextLine::CursorOnCharacter) + 2);
+    if (left < right) {
+      const QPointF shown(at.x() + shaped.cursorToX(left), at.y());
+      QTextLayout part(piece.text().mid(left, right - left), piece.font());
+      part.setTextOption(piece.textOption());
+      QList<QTextLayout::FormatRange> formats;
+      const auto within = [left, right](QList<QTextLayout::FormatRange> ranges) {
+        QList<QTextLayout::FormatRange> inside;
+        for (QTextLayout::FormatRange range : ranges) {
+          const int from = qMax(range.start, left);
+          const int to = qMin(range.start + range.length, right + (range.length == 0 ? 0 : 1));
+          if (from > to || (from == to && range.length > 0)) continue;
+          range.start = from - left;
+          range.length = to - from;
+          inside.append(range);
+        }
+        return inside;
+      };
+      part.setFormats(within(piece.formats()));
+      part.beginLayout();
+      QTextLine line = part.createLine();
+      line.setLeadingIncluded(true);
+      line.setNumColumns(INT_MAX);
+      line.setPosition(QPointF(0, 0));
+      part.endLayout();
+      part.draw(painter, shown, within(inRow), clip);
+    }
+    if (row == caretRow) piece.drawCursor(painter, at, caret - start, cursorWidth);
+  }
+  for (int row = 0; row < rows; ++row)
+    if (row + 8 < firstShown || row > lastShown + 8) mark.pieces[row].reset();
 }
 
 void UnwrappedDocumentLayout::alignLines(const QTextBlock& block, QTextLayout& layout) const {
@@ -267,7 +503,8 @@ void UnwrappedDocumentLayout::ensureLaidOut(QTextBlock& block, Colour colour) co
   if (shaped && !recolour) return;
   const int oldHeight = block.lineCount();
   const int oldWidth = widthOf(block);
-  const Laid laid = layoutBlock(block, colour);
+  // Lines still held were made for the text as it is: only decorations may have changed.
+  const Laid laid = layoutBlock(block, colour, shaped ? kNoneChanged : kAllChanged);
   noteWidth(oldWidth, laid.width);
   // Asked for while painting or hit-testing: tell the view about the new size afterwards.
   if (laid.height != oldHeight || laid.width != oldWidth) queueSizeCheck();
@@ -439,10 +676,16 @@ void UnwrappedDocumentLayout::draw(QPainter* painter, const PaintContext& contex
       }
     }
     keepPainted(block);
-    layout->draw(painter, origin, selections, clip);
-
     const int caret = context.cursorPosition;
     const bool preediting = caret < -1 && !layout->preeditAreaText().isEmpty();
+    if (layout->lineCount() > 1 && !preediting) {
+      const bool caretHere = caret >= position && caret < position + length;
+      drawRows(painter, block, origin, selections, clip, caretHere ? caret - position : -1,
+               cursorWidth);
+      continue;
+    }
+    layout->draw(painter, origin, selections, clip);
+
     if ((caret >= position && caret < position + length) || preediting) {
       const int inBlock =
           caret < -1 ? layout->preeditAreaPosition() - (caret + 2) : caret - position;
@@ -504,7 +747,10 @@ void UnwrappedDocumentLayout::documentChanged(int from, int charsRemoved, int ch
     for (QTextBlock block = first; block != stop; block = block.next()) {
       const int oldHeight = block.lineCount();
       const int oldWidth = widthOf(block);
-      const Laid laid = layoutBlock(block, Colour::IfKnown);
+      // The characters after the edit moved along, but rows of them keep their measures.
+      const Laid laid =
+          layoutBlock(block, Colour::IfKnown,
+                      {from - block.position(), charsRemoved, charsAdded, first != last});
       noteWidth(oldWidth, laid.width);
       moved = moved || laid.height != oldHeight;
     }

@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
+#include <climits>
+#include <memory>
 #include <optional>
 
 namespace tavelin::platform {
@@ -27,7 +29,9 @@ namespace tavelin::platform {
 //
 // The toolkit keeps glyph positions in 26.6 fixed point, which runs out at a few million pixels:
 // a paragraph longer than kRowCharacters characters therefore continues on a further row, so that
-// even a page of one 10 MB line draws and places its caret correctly to its end.
+// even a page of one 10 MB line draws and places its caret correctly to its end. Such a paragraph
+// is shaped whole once; an edit then shapes only the rows it touched, and the others keep their
+// measures, so that a key in a line of megabytes costs about what it costs in a short one.
 //
 // Paragraph formats honoured: alignment (within the viewport's width), left and right margins,
 // indent, first-line indent, space before and after, background. Frames, tables and images are
@@ -111,11 +115,38 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
     bool operator==(const Inputs&) const = default;
   };
   enum class Colour { IfKnown, Always };
+  // How a paragraph's characters differ from those its lines were made for: `removed` characters
+  // at `at` (counted from its start) replaced by `added` ones, or anything at all.
+  struct Changed {
+    int at;
+    int removed;
+    int added;
+    bool all;
+  };
+  static constexpr Changed kAllChanged{0, 0, 0, true};
+  static constexpr Changed kNoneChanged{0, 0, 0, false};
+  // Characters of a paragraph, from its start.
+  struct Span {
+    int from;
+    int to;
+  };
 
   Inputs inputsNow() const;
   void measureFont();
   // Shapes one paragraph and records its height and width in the paragraph.
-  Laid layoutBlock(QTextBlock& block, Colour colour) const;
+  Laid layoutBlock(QTextBlock& block, Colour colour, Changed changed = kAllChanged) const;
+  // Lays out the rows of a paragraph that goes on in further rows from the lines it had, shaping
+  // only the rows that changed: false when it has no such lines.
+  bool relayRows(QTextLayout& layout, Mark& mark, qreal indent, Changed changed, Span newFormats,
+                 qreal& height, qreal& right) const;
+  // A row of a long paragraph shaped on its own, for painting: it keeps its glyphs while the
+  // rest of the paragraph changes.
+  std::unique_ptr<QTextLayout> makePiece(const QTextLayout& paragraph, int from,
+                                         const QString& text) const;
+  QTextLayout& pieceOf(Mark& mark, const QTextBlock& block, int row) const;
+  void drawRows(QPainter* painter, QTextBlock& block, QPointF origin,
+                const QList<QTextLayout::FormatRange>& selections, const QRectF& clip, int caret,
+                int cursorWidth);
   // Shapes a paragraph that is estimated or whose shape was given back; paints need colours too.
   void ensureLaidOut(QTextBlock& block, Colour colour = Colour::IfKnown) const;
   // Places the lines of an aligned paragraph in the current alignment width.

@@ -1,0 +1,164 @@
+"""Times three editors as whole processes on the display in $DISPLAY; see compare.sh."""
+import hashlib
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROUNDS = 3
+SETTLE_S = 3.0
+
+
+def page(megabytes, one_line):
+    """An HTML page of about the given size; its lines joined with spaces when one_line."""
+    row = ('<div class="item" id="n{0}"><a href="#n{0}">item {0}</a>'
+           '<script>var x{0} = [1, 2, 3].map(function (v) {{ return v * {0}; }});</script></div>')
+    rows = []
+    size = 0
+    index = 0
+    while size < megabytes << 20:
+        rows.append(row.format(index))
+        size += len(rows[-1]) + 1
+        index += 1
+    body = (' ' if one_line else '\n').join(rows)
+    return '<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n' + body + '\n</body></html>\n'
+
+
+def tree(pid):
+    """The process and all its descendants."""
+    found = [pid]
+    for child in subprocess.run(['pgrep', '-P', str(pid)], capture_output=True,
+                                text=True).stdout.split():
+        found += tree(int(child))
+    return found
+
+
+def memory_mb(pid):
+    """RSS and PSS of the process tree, in MB."""
+    rss = pss = 0
+    for member in tree(pid):
+        try:
+            with open(f'/proc/{member}/smaps_rollup') as rollup:
+                for line in rollup:
+                    if line.startswith('Rss:'):
+                        rss += int(line.split()[1])
+                    elif line.startswith('Pss:'):
+                        pss += int(line.split()[1])
+        except OSError:
+            pass
+    return rss / 1024, pss / 1024
+
+
+def window_of(pid, deadline):
+    """The first visible window of the process tree, waiting until the deadline."""
+    while time.monotonic() < deadline:
+        for member in tree(pid):
+            ids = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(member)],
+                                 capture_output=True, text=True).stdout.split()
+            for window in ids:
+                info = subprocess.run(['xwininfo', '-id', window], capture_output=True,
+                                      text=True).stdout
+                if 'IsViewable' in info and 'Width: 1\n' not in info:
+                    return window
+        time.sleep(0.01)
+    return None
+
+
+def picture(window):
+    shot = subprocess.run(['xwd', '-silent', '-id', window], capture_output=True).stdout
+    return hashlib.md5(shot[200:]).hexdigest()
+
+
+def until_changed(window, before, deadline):
+    """Seconds until the window's picture differs from before and then holds still."""
+    start = time.monotonic()
+    changed_at = None
+    last = before
+    while time.monotonic() < deadline:
+        now = picture(window)
+        if now != last:
+            changed_at = time.monotonic()
+            last = now
+        elif changed_at is not None:
+            return changed_at - start
+        time.sleep(0.005)
+    return float('nan')
+
+
+def command(editor, tavelin, path, home):
+    if editor == 'tavelin':
+        return [tavelin, path]
+    if editor == 'geany':
+        return ['geany', '-c', os.path.join(home, 'geany'), '-i', path]
+    return ['featherpad', path]
+
+
+def one_round(editor, tavelin, path):
+    home = tempfile.mkdtemp()
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, '.config'))
+    clock = time.monotonic()
+    process = subprocess.Popen(command(editor, tavelin, path, home), env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    try:
+        window = window_of(process.pid, clock + 300)
+        shown = time.monotonic() - clock
+        if window is None:
+            return None
+        time.sleep(SETTLE_S)
+        rss, pss = memory_mb(process.pid)
+        subprocess.run(['xdotool', 'windowactivate', '--sync', window], capture_output=True)
+        subprocess.run(['xdotool', 'windowfocus', '--sync', window], capture_output=True)
+        time.sleep(0.5)
+        before = picture(window)
+        clock = time.monotonic()
+        subprocess.run(['xdotool', 'key', '--window', window, 'ctrl+End'])
+        jump = (time.monotonic() - clock) + until_changed(window, before, clock + 300)
+        return shown, jump, rss, pss
+    finally:
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    tavelin = sys.argv[1]
+    sizes = [int(a) for a in sys.argv[2:]] or [1, 50]
+    folder = tempfile.mkdtemp()
+    cases = []
+    for megabytes in sizes:
+        cases.append((f'{megabytes} MB page', page(megabytes, False)))
+    if 1 in sizes:
+        cases.append(('1 MB one-line page', page(1, True)))
+    editors = ['tavelin', 'geany', 'featherpad']
+    print(f'{"case":22} {"figure":14} ' + ' '.join(f'{e:>11}' for e in editors) +
+          '   ours/geany ours/featherpad')
+    for name, text in cases:
+        path = os.path.join(folder, name.replace(' ', '-') + '.html')
+        with open(path, 'w') as out:
+            out.write(text)
+        figures = {e: [] for e in editors}
+        for _ in range(ROUNDS):  # interleaved: each round runs every editor once
+            for editor in editors:
+                result = one_round(editor, tavelin, path)
+                if result:
+                    figures[editor].append(result)
+        for index, figure in enumerate(['start_s', 'ctrl_end_s', 'idle_rss_mb', 'idle_pss_mb']):
+            medians = {e: statistics.median([r[index] for r in figures[e]]) if figures[e]
+                       else float('nan') for e in editors}
+            ours = medians['tavelin']
+            ratios = ' '.join(f'{ours / medians[e]:>10.2f}x' if medians[e] else '          -'
+                              for e in editors[1:])
+            print(f'{name:22} {figure:14} ' + ' '.join(f'{medians[e]:>11.3f}' for e in editors) +
+                  '   ' + ratios, flush=True)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+main()
