@@ -3,9 +3,10 @@
 # precompiled headers that match it; targets without Qt get none.
 #
 # A precompiled header is only used by files compiled with the same macros as the header was, so
-# there is one per kind of target: Qt Core alone, the widgets, and each of those with the test
-# framework, each with and without the strict Qt macros tavelin_strict() sets. Each is built by a
-# small target of its own the first time a target of its kind asks for it.
+# there is one per kind of target: Qt Core alone or the widgets, with the test framework or not,
+# with the strict Qt macros tavelin_strict() sets or not. Each is built by a small target of its
+# own (tavelin_pch_<kind>) the first time a target of its kind asks for it. A file the compiler
+# cannot give the header to (other macros, other options) is compiled without it, with a warning.
 #
 # A compiler launcher such as ccache caches whole files and would have to be told to trust
 # precompiled headers (sloppiness settings of its own); with one set, the headers are left to it.
