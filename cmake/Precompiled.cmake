@@ -30,8 +30,9 @@ set(_tavelin_pch_core <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QList> <Q
 set(_tavelin_pch_widgets <QAction> <QApplication> <QImage> <QKeyEvent> <QLabel> <QLineEdit>
                          <QMenu> <QPushButton> <QTextBlock> <QTextCursor> <QTextDocument>
                          <QTextEdit> <QWidget>)
+# Qt Test's own headers stay out: they name QT_TESTCASE_BUILDDIR, which Qt defines as each test
+# target's own build folder, so no two folders could share them.
 set(_tavelin_pch_test <gtest/gtest.h> <QTemporaryDir>)
-set(_tavelin_pch_qt_test <QSignalSpy> <QTest>)
 
 # The target that builds the precompiled header of one kind, made on first use; its name in
 # <out>.
@@ -54,10 +55,6 @@ function(_tavelin_pch_host kind out)
     if(kind MATCHES "test")
       list(APPEND _headers ${_tavelin_pch_test})
       list(APPEND _libs GTest::gtest)
-    endif()
-    if(kind MATCHES "widgets_test")
-      list(APPEND _headers ${_tavelin_pch_qt_test})
-      list(APPEND _libs Qt6::Test)
     endif()
     target_link_libraries(${_host} PRIVATE ${_libs})
     target_compile_options(${_host} PRIVATE -Wall -Wextra)
@@ -92,7 +89,6 @@ function(tavelin_precompiled target strict)
   else()
     return()  # plain C++: nothing of the toolkit's to share
   endif()
-  # Qt Test comes with the widget tests' shared main; a core test needs GoogleTest alone.
   if(_kind STREQUAL "widgets" AND (_libs MATCHES "tavelin_test_(support|main)" OR
                                    (_libs MATCHES "Qt6::Test" AND _libs MATCHES "GTest::")))
     set(_kind widgets_test)
