@@ -8,4 +8,7 @@ build="${TAVELIN_BUILD_DIR:-$root/build}"
 . "$root/scripts/env.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --timeout 600 "$@"
+# Tests run side by side: most of their time is spent waiting for the browser engine, so twice as
+# many as there are processors. Those that share a display or a folder hold a lock (RESOURCE_LOCK)
+# and take turns.
+ctest --output-on-failure --timeout 600 -j "${TAVELIN_TEST_JOBS:-$(($(nproc) * 2))}" "$@"

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <csignal>
 
 #include "QtTranslations.h"
@@ -15,7 +17,11 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // Cache, config and data folders of their own, so tests never touch the user's.
+  // Cache, config and data folders of their own, so tests never touch the user's. They are found
+  // through the home folder, and CTest runs many test programs at once, so each program has a home
+  // of its own: two never write one preview file or one settings file.
+  QTemporaryDir home;
+  if (home.isValid()) qputenv("HOME", QFile::encodeName(home.path()));
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication::setApplicationName(QStringLiteral("tavelin-tests"));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

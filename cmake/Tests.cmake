@@ -1,0 +1,74 @@
+# How a test program is declared. Every test folder's CMakeLists.txt uses these, so the way tests
+# are built, found and run in parallel is decided here once.
+#
+#   tavelin_add_test(<name> <WINDOW | QT | PLAIN>
+#                    SOURCES <files>...
+#                    [LIBRARIES <what the tests exercise>...]
+#                    [PREFIX <prefix of the test names>]
+#                    [LOCK <resource>]
+#                    [TIMEOUT <seconds>])
+#
+#   WINDOW  the real main window: links tests/support's editor fixture, scripted dialogs and the
+#           QApplication main, with the whole editor.
+#   QT      a QApplication main and the platform's widgets, without the window (a pane, a file
+#           binding); add LIBRARIES for anything beyond tavelin_platform.
+#   PLAIN   GoogleTest's own main; LIBRARIES names the library under test.
+#
+# Each test case becomes a CTest test of its own, found by running the program once after it is
+# built. CTest runs tests side by side (scripts/test.sh passes -j): a test that needs something only
+# one process may have at a time (an X display from xvfb-run, a fixed port, a fixed folder) names it
+# in LOCK, and CTest never runs two tests holding the same lock together.
+include(GoogleTest)
+
+function(tavelin_add_test name kind)
+  cmake_parse_arguments(PARSE_ARGV 2 _t "" "PREFIX;TIMEOUT;LOCK" "SOURCES;LIBRARIES")
+  if(NOT _t_SOURCES)
+    message(FATAL_ERROR "tavelin_add_test(${name}): no SOURCES")
+  endif()
+  add_executable(${name} ${_t_SOURCES})
+  if(kind STREQUAL "WINDOW")
+    target_link_libraries(${name} PRIVATE tavelin_test_support ${_t_LIBRARIES})
+  elseif(kind STREQUAL "QT")
+    target_link_libraries(${name} PRIVATE tavelin_test_main ${_t_LIBRARIES})
+  elseif(kind STREQUAL "PLAIN")
+    target_link_libraries(${name} PRIVATE ${_t_LIBRARIES} GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  else()
+    message(FATAL_ERROR "tavelin_add_test(${name}): kind is WINDOW, QT or PLAIN, not ${kind}")
+  endif()
+  tavelin_strict(${name})
+
+  set(_timeout 300)
+  if(_t_TIMEOUT)
+    set(_timeout ${_t_TIMEOUT})
+  endif()
+  set(_properties TIMEOUT ${_timeout})
+  if(_t_LOCK)
+    list(APPEND _properties RESOURCE_LOCK ${_t_LOCK})
+  endif()
+  set(_prefix)
+  if(_t_PREFIX)
+    set(_prefix TEST_PREFIX ${_t_PREFIX})
+  endif()
+  gtest_discover_tests(${name} ${_prefix} DISCOVERY_TIMEOUT 60 PROPERTIES ${_properties})
+endfunction()
+
+# tavelin_window_test(<name> <sources>...): the short form for a test program on the real window.
+function(tavelin_window_test name)
+  tavelin_add_test(${name} WINDOW SOURCES ${ARGN})
+endfunction()
+
+# tavelin_add_script_test(<name> <timeout> [LOCK <resource>] COMMAND <command>...): a test that is
+# a script or a command rather than a GoogleTest program.
+function(tavelin_add_script_test name timeout)
+  cmake_parse_arguments(PARSE_ARGV 2 _t "" "LOCK" "COMMAND")
+  add_test(NAME ${name} COMMAND ${_t_COMMAND})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+  if(_t_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${_t_LOCK})
+  endif()
+endfunction()
+
+# Every program started under xvfb-run -a takes the first free display number; two started at once
+# can pick the same one and one of them fails to start, so they take turns.
+set(TAVELIN_XVFB_LOCK xvfb_display)
