@@ -68,6 +68,12 @@ class BrowserView {
   // new window, a script): the handler answers whether it may. The program's own navigation
   // and the page's own files are never asked about.
   virtual void onLeavePage(std::function<bool(const QUrl& address)> mayLeave) = 0;
+  // Outlines over the page shown what the request names; an empty request takes it away.
+  virtual void outline(const preview::OutlineRequest& request) = 0;
+  // Inspect mode: a click in the preview picks the element under the mouse (Ctrl+click always
+  // does) and the handler is told which.
+  virtual void setInspecting(bool on) = 0;
+  virtual void onElementPick(std::function<void(const preview::PickedElement&)> handler) = 0;
 };
 
 class FormWindow {

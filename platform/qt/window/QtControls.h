@@ -15,6 +15,7 @@ namespace tavelin::platform {
 
 class ConsoleStrip;
 class PageDialogBar;
+class ElementLink;
 
 // The screen colour of a 32-bit colour value: 0x00BBGGRR, or 0x80000000 + n for system colour n,
 // taken from the application's palette.
@@ -98,6 +99,11 @@ class BrowserWidget : public QWidget, public BrowserView {
   void onSourceClick(std::function<void(preview::SourceLine)> handler) override;
   void onLeavePage(std::function<bool(const QUrl& address)> mayLeave) override;
   void stop() override;
+  void outline(const preview::OutlineRequest& request) override;
+  void setInspecting(bool on) override;
+  void onElementPick(std::function<void(const preview::PickedElement&)> handler) override;
+  // The link between the page's elements and the panes; made with the view.
+  ElementLink* elementLink() const { return link_; }
 
   // The engine's view, made now if it was not yet.
   QWebEngineView& view();
@@ -129,6 +135,9 @@ class BrowserWidget : public QWidget, public BrowserView {
   PageDialogBar* dialogs_ = nullptr;
   std::function<void()> loadAfterPageEnds_;
   std::function<bool(const QUrl&)> mayLeave_;
+  ElementLink* link_ = nullptr;
+  bool inspecting_ = false;
+  std::function<void(const preview::PickedElement&)> elementPicked_;
 };
 
 // The client area: the central widget that holds every control, reporting its resizes.
