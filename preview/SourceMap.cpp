@@ -38,8 +38,10 @@ QStringList selectorParts(const QString& selector) {
   for (qsizetype i = 0; i < selector.size(); ++i) {
     const QChar c = selector[i];
     if (!quote.isNull()) {
-      if (c == u'\\') ++i;
-      else if (c == quote) quote = QChar();
+      if (c == u'\\')
+        ++i;
+      else if (c == quote)
+        quote = QChar();
     } else if (c == u'"' || c == u'\'') {
       quote = c;
     } else if (c == u'(' || c == u'[') {
@@ -156,8 +158,8 @@ std::vector<CssRule> cssRules(QStringView css, Source source, qsizetype offset, 
           QStringList media;
           for (const Frame& outer : open)
             if (outer.kind == Kind::Media) media << outer.media;
-          rules.push_back({source, frame.line, frame.begin + offset, i + 1 + offset,
-                           frame.selector, media});
+          rules.push_back(
+              {source, frame.line, frame.begin + offset, i + 1 + offset, frame.selector, media});
         }
       }
       preludeStart = i + 1;
@@ -185,7 +187,7 @@ QString elementSelector(const QString& selector) {
     part.remove(kPseudoElement);
     part = part.trimmed();
     if (part.isEmpty() || part.endsWith(u'>') || part.endsWith(u'+') || part.endsWith(u'~'))
-      part += u'*';
+      part += u"*"_s;
   }
   return parts.join(u", "_s);
 }
@@ -207,13 +209,13 @@ SourceMap::SourceMap(QString html, std::vector<HtmlTag> tags, const QString& css
 
 std::vector<qsizetype> SourceMap::openElementsAt(qsizetype offset) const {
   static const std::initializer_list<QStringView> kVoid = {
-      u"area", u"base", u"br",  u"col",   u"embed", u"hr",    u"img",
+      u"area",  u"base", u"br",   u"col",    u"embed", u"hr",  u"img",
       u"input", u"link", u"meta", u"source", u"track", u"wbr", u"param"};
   static const std::initializer_list<QStringView> kClosesParagraph = {
-      u"address", u"article", u"aside",   u"blockquote", u"details", u"div",  u"dl",
-      u"fieldset", u"figure", u"footer",  u"form",       u"h1",      u"h2",   u"h3",
-      u"h4",      u"h5",      u"h6",      u"header",     u"hr",      u"main", u"menu",
-      u"nav",     u"ol",      u"p",       u"pre",        u"section", u"table", u"ul"};
+      u"address",  u"article", u"aside",  u"blockquote", u"details", u"div",   u"dl",
+      u"fieldset", u"figure",  u"footer", u"form",       u"h1",      u"h2",    u"h3",
+      u"h4",       u"h5",      u"h6",     u"header",     u"hr",      u"main",  u"menu",
+      u"nav",      u"ol",      u"p",      u"pre",        u"section", u"table", u"ul"};
   std::vector<const HtmlTag*> open;
   const auto popTo = [&open](auto isIt) {
     for (auto it = open.rbegin(); it != open.rend(); ++it)

@@ -26,10 +26,10 @@ MarkedHtml markPositions(const QString& html, const std::vector<HtmlTag>& tags);
 // A style rule of a pane (the CSS pane, or a <style> of the HTML pane).
 struct CssRule {
   Source source = Source::None;
-  int line = 0;                       // 1-based, the line its selector starts on
-  qsizetype begin = 0, end = 0;       // its selector's first character to one past its '}'
-  QString selector;                   // as written, nesting resolved
-  QStringList media;                  // the @media conditions it stands in, outermost first
+  int line = 0;                  // 1-based, the line its selector starts on
+  qsizetype begin = 0, end = 0;  // its selector's first character to one past its '}'
+  QString selector;              // as written, nesting resolved
+  QStringList media;             // the @media conditions it stands in, outermost first
 };
 
 // The style rules of a style sheet's text, in order of their end. `offset` is added to their
@@ -92,8 +92,8 @@ OutlineRequest outlineAt(const SourceMap& map, Source pane, qsizetype offset);
 
 // An element the user pointed at in the preview.
 struct PickedElement {
-  qsizetype start = -1;  // its start tag in the served HTML pane; -1 when it has none
-  QString tag;           // its name; empty when there was no element there
+  qsizetype start = -1;        // its start tag in the served HTML pane; -1 when it has none
+  QString tag;                 // its name; empty when there was no element there
   std::vector<CssRule> rules;  // the panes' rules that match it
 };
 

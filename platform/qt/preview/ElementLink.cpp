@@ -63,7 +63,8 @@ namespace {
 // invisible to the page's scripts, and nothing it does can throw into the page's console. The
 // parser runs queued mutation observers before each of the page's scripts, so the position
 // attribute is gone before any script of the page could read it.
-const char16_t kLinkScript[] = uR"JS((() => {
+const char16_t kLinkScript[] =
+    uR"JS((() => {
   const NAME = 'data-tavelin-at';
   const place = new WeakMap();
   const byPlace = new Map();
@@ -248,8 +249,7 @@ void ElementLink::showResult(const QVariant& answer) {
   else if (error == u"gone"_s)
     result.note = u"页面中没有这个元素（可能已被脚本移除或修改）"_s;
   QString label = result.note;
-  if (label.isEmpty() && !shown_.selector.isEmpty())
-    label = u"匹配 %1 个元素"_s.arg(result.count);
+  if (label.isEmpty() && !shown_.selector.isEmpty()) label = u"匹配 %1 个元素"_s.arg(result.count);
   overlay_->setGeometry(view_.rect());
   overlay_->show(onScreen, label);
   Q_EMIT outlined(result);
@@ -294,9 +294,8 @@ void ElementLink::pickAt(QPoint at) {
   for (const preview::CssRule& rule : rules)
     list.append(QJsonArray{rule.selector, QJsonArray::fromStringList(rule.media)});
   const QPointF p = pagePoint(at);
-  const QString call =
-      u"pick(%1, %2, %3)"_s.arg(p.x()).arg(p.y()).arg(
-          QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+  const QString call = u"pick(%1, %2, %3)"_s.arg(p.x()).arg(p.y()).arg(
+      QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
   const QPoint global = view_.mapToGlobal(at);
   run(call, [this, rules, global](const QVariant& answer) {
     const QVariantMap map = answer.toMap();
