@@ -184,7 +184,7 @@ class frmM {
   // The preview serves the page's folder: said once when that folder is the whole home folder.
   bool homeFolderNoticed_ = false;
   std::shared_ptr<const preview::PreviewSite> shownSite_;
-  int caretPane_ = -1;  // the pane whose caret the outline follows: 0 HTML, 1 CSS
+  int caretPane_ = -1;             // the pane whose caret the outline follows: 0 HTML, 1 CSS
   std::array<int, 2> editions_{};  // counts the HTML and CSS panes' edits
   // The edit between the text a page was served from and the pane's text now, found once per
   // edition of the pane rather than at every move of the caret.

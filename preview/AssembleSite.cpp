@@ -52,8 +52,8 @@ std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const Pa
 
   if (positions) {
     MarkedHtml marked = markPositions(panes.html, tags);
-    site->setPage(pagePath, joinPanes({marked.text, panes.css, panes.js}, marked.tags,
-                                      !cssLinked, !jsLinked));
+    site->setPage(pagePath, joinPanes({marked.text, panes.css, panes.js}, marked.tags, !cssLinked,
+                                      !jsLinked));
   } else {
     site->setPage(pagePath, joinPanes(panes, tags, !cssLinked, !jsLinked));
   }

@@ -330,7 +330,7 @@ QString ElementLink::describe(const preview::PickedElement& element) {
     const QString pane =
         rule.source == preview::Source::Css ? u"CSS代码编辑区"_s : u"HTML代码编辑区"_s;
     QString media = rule.media.isEmpty() ? QString() : u"  @media "_s + rule.media.join(u" / "_s);
-    lines << u"%1 第 %2 行：%3%4"_s.arg(pane).arg(rule.line).arg(rule.selector, media);
+    lines << u"%1 第 %2 行：%3%4"_s.arg(pane).arg(rule.line).arg(rule.selector.simplified(), media);
   }
   return lines.join(u'\n');
 }

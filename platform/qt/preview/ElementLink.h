@@ -45,6 +45,8 @@ class ElementLink : public QObject {
   // hovering outlines it; Ctrl+click picks at any time.
   void setInspecting(bool on);
   bool inspecting() const { return inspecting_; }
+  // No outline is asked for or waiting for the page.
+  bool idle() const { return !busy_ && !waiting_ && !loading_; }
   // Picks the element at a point of the view, as a click there would.
   void pickAt(QPoint at);
 
