@@ -61,6 +61,9 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
       mnuViewToolbar(window_->menuItem("mnuViewToolbar")),
       mnuViewLive(window_->menuItem("mnuViewLive")),
       Timer2(window_->timer("Timer2")),
+      Timer3(window_->timer("Timer3")),
+      mnuViewSync(window_->menuItem("mnuViewSync")),
+      mnuViewInspect(window_->menuItem("mnuViewInspect")),
       mnuTxtL(window_->menuItem("mnuTxtL")),
       mnuTxtC(window_->menuItem("mnuTxtC")),
       mnuTxtR(window_->menuItem("mnuTxtR")) {
@@ -206,6 +209,7 @@ void frmM::changed(Pane& pane) {
     markChanged(pane);
   else
     showSaved(pane);
+  if (&pane == panes_[0].get() || &pane == panes_[1].get()) ++editions_[&pane == panes_[1].get()];
   paneTyped();
 }
 
@@ -569,6 +573,8 @@ void frmM::showPanes() {
         u"运行结果"_s);
   }
   WebBrowser1.showPreview(site);
+  shownSite_ = site;
+  if (caretPane_ >= 0) Timer3.setEnabled(true);
 }
 
 // Live preview waits for a pause in the typing: each change starts the wait anew and reads
@@ -655,6 +661,9 @@ void frmM::bindEvents() {
       {"Command1", Event::Click, &frmM::Command1_Click},
       {"Timer1", Event::Timer, &frmM::Timer1_Timer},
       {"Timer2", Event::Timer, &frmM::Timer2_Timer},
+      {"Timer3", Event::Timer, &frmM::Timer3_Timer},
+      {"mnuViewSync", Event::Click, &frmM::mnuViewSync_Click},
+      {"mnuViewInspect", Event::Click, &frmM::mnuViewInspect_Click},
       {"mnuFileNew", Event::Click, &frmM::mnuFileNew_Click},
       {"mnuFileOpen", Event::Click, &frmM::mnuFileOpen_Click},
       {"mnuFileSave", Event::Click, &frmM::mnuFileSave_Click},
@@ -699,6 +708,11 @@ void frmM::bindEvents() {
   window_->onResize([this] { Form_Resize(); });
   WebBrowser1.onSourceClick(
       [this](preview::SourceLine source) { guarded([&] { WebBrowser1_SourceClick(source); }); });
+  WebBrowser1.onElementPick([this](const preview::PickedElement& element) {
+    guarded([&] { WebBrowser1_ElementPick(element); });
+  });
+  RichTextBox1.onCaretMove([this] { caretMoved(0); });
+  RichTextBox2.onCaretMove([this] { caretMoved(1); });
   WebBrowser1.onLeavePage([this](const QUrl& address) {
     std::int16_t cancel = vbTrue;  // a failure keeps the page where it is
     guarded([&] { WebBrowser1_LeavePage(address, cancel); });

@@ -5,12 +5,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "PanesPreview.h"
 #include "RichTextPane.h"
 #include "Services.h"
 #include "VbTypes.h"
 #include "Window.h"
+#include "preview/PreviewSite.h"
 #include "preview/SourceLines.h"
 
 namespace tavelin::platform {
@@ -124,6 +126,15 @@ class frmM {
   void WebBrowser1_SourceClick(preview::SourceLine Source);
   void WebBrowser1_LeavePage(const QUrl& Address, std::int16_t& Cancel);
 
+  // The link between the panes and the preview's elements.
+  void mnuViewSync_Click();
+  void mnuViewInspect_Click();
+  void Timer3_Timer();
+  void WebBrowser1_ElementPick(const preview::PickedElement& Element);
+  // Whether the preview outlines what the caret is in (View › 同步高亮); on by default.
+  bool syncHighlight() const { return mnuViewSync.checked(); }
+  void setSyncHighlight(bool on);
+
  private:
   struct Pane;
   void bindEvents();
@@ -162,6 +173,11 @@ class frmM {
   // Writes the HTML pane to the preview file as its own file would hold it, or as UTF-8 where
   // that encoding cannot hold a character typed into it.
   void writePreview(const QString& preview);
+  // The caret moved in the pane: the outline follows once it rests.
+  void caretMoved(int pane);
+  // Where the caret of the pane stands in the text the page shown was made from; -1 when in
+  // text typed since.
+  qsizetype servedCaret(int pane);
 
   platform::Services services_;
   layout::LayoutEngine& layoutEngine_;
@@ -179,6 +195,9 @@ class frmM {
   platform::MenuItem& mnuViewToolbar;
   platform::MenuItem& mnuViewLive;
   platform::Timer& Timer2;
+  platform::Timer& Timer3;
+  platform::MenuItem& mnuViewSync;
+  platform::MenuItem& mnuViewInspect;
   platform::MenuItem& mnuTxtL;
   platform::MenuItem& mnuTxtC;
   platform::MenuItem& mnuTxtR;
@@ -189,6 +208,17 @@ class frmM {
   bool homeFolderNoticed_ = false;
   int previewWidth_ = 0;
   double previewZoom_ = 1;
+  std::shared_ptr<const preview::PreviewSite> shownSite_;
+  int caretPane_ = -1;             // the pane whose caret the outline follows: 0 HTML, 1 CSS
+  std::array<int, 2> editions_{};  // counts the HTML and CSS panes' edits
+  // The edit between the text a page was served from and the pane's text now, found once per
+  // edition of the pane rather than at every move of the caret.
+  struct ServedOffsets {
+    const preview::PreviewSite* site = nullptr;
+    int pane = -1, edition = -1;
+    std::optional<preview::EditedOffsets> offsets;
+  };
+  std::unique_ptr<ServedOffsets> servedOffsets_;
   // Held while the window is: what reports to it later checks that it still is.
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

@@ -74,6 +74,12 @@ class BrowserView {
   // Lays the page out `cssPixels` wide (0: as wide as the view), scaled down to fit the view when
   // wider, at `zoom` (1 is 100%).
   virtual void setPageWidth(int cssPixels, double zoom) = 0;
+  // Outlines over the page shown what the request names; an empty request takes it away.
+  virtual void outline(const preview::OutlineRequest& request) = 0;
+  // Inspect mode: a click in the preview picks the element under the mouse (Ctrl+click always
+  // does) and the handler is told which.
+  virtual void setInspecting(bool on) = 0;
+  virtual void onElementPick(std::function<void(const preview::PickedElement&)> handler) = 0;
 };
 
 class FormWindow {

@@ -114,6 +114,12 @@ class RichTextPane {
   // Puts the caret at the start of the line (1-based, counted as text() splits on "\n"; clamped
   // to the text) and the focus in the pane, scrolled so that the line is seen.
   virtual void setCaretLine(int line) = 0;
+  // The caret's place as an offset into text(); setting it also gives the pane the focus and
+  // scrolls the caret into sight.
+  virtual int caretPosition() const = 0;
+  virtual void setCaretPosition(int position) = 0;
+  // Raised when the caret moves, by the user or by an edit.
+  virtual void onCaretMove(std::function<void()> handler) = 0;
 
   // Whether the text differs from the one last marked as its file's, as Undo and Redo walk: Undo
   // back to that text makes it unmodified again, Redo away modified.

@@ -25,7 +25,8 @@ bool isStylesheetLink(const HtmlTag& tag) {
 }  // namespace
 
 std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const PaneFiles& named,
-                                                const QString& previewFile, const QString& host) {
+                                                const QString& previewFile, const QString& host,
+                                                bool positions) {
   // The panes' files are served from their text, never read, so their names need only match the
   // addresses the engine asks for, which carry U+FFFD for bytes of a name that are not UTF-8.
   const PaneFiles files{formats::shownName(named.html), formats::shownName(named.css),
@@ -49,7 +50,14 @@ std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const Pa
       jsLinked = true;
   }
 
-  site->setPage(pagePath, joinPanes(panes, tags, !cssLinked, !jsLinked));
+  if (positions) {
+    MarkedHtml marked = markPositions(panes.html, tags);
+    site->setPage(pagePath, joinPanes({marked.text, panes.css, panes.js}, marked.tags, !cssLinked,
+                                      !jsLinked));
+  } else {
+    site->setPage(pagePath, joinPanes(panes, tags, !cssLinked, !jsLinked));
+  }
+  site->setSourceMap(SourceMap(panes.html, tags, panes.css));
   // Served at their own addresses too, so a module import or a fetch of the pane's file gets the
   // text the user sees.
   if (!files.css.isEmpty()) site->setPaneFile(Source::Css, files.css, panes.css);

@@ -8,6 +8,7 @@
 
 #include "PageAssembly.h"
 #include "SourceLines.h"
+#include "SourceMap.h"
 
 namespace tavelin::preview {
 
@@ -56,6 +57,10 @@ class PreviewSite {
   void setPage(const QString& path, JoinedText page);
   void setPaneFile(Source pane, const QString& path, const QString& text);
 
+  // Where the elements and style rules of the served page stand in the panes.
+  const SourceMap& sourceMap() const { return sourceMap_; }
+  void setSourceMap(SourceMap map) { sourceMap_ = std::move(map); }
+
  private:
   bool isForbidden(const QUrl& url) const;
 
@@ -66,6 +71,7 @@ class PreviewSite {
   JoinedText page_;
   std::map<QString, preview::Document> documents_;
   std::map<QString, Source> paneFiles_;
+  SourceMap sourceMap_;
 };
 
 // The files of the panes, absolute paths, empty when a pane has none.
@@ -76,9 +82,11 @@ struct PaneFiles {
 // The site Run shows: the HTML file's folder with the joined page at the HTML file's place, or,
 // for a page without a file, the folder of `previewFile` with the page in its place. A CSS or JS
 // pane whose file the page links is served at that file's address; any other pane with text is
-// joined into the page.
+// joined into the page. Its start tags carry their place in the HTML pane unless `positions` is
+// false.
 std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const PaneFiles& files,
-                                                const QString& previewFile, const QString& host);
+                                                const QString& previewFile, const QString& host,
+                                                bool positions = true);
 
 // A file's media type from its name, as a web server would send it.
 QByteArray mimeTypeOf(const QString& fileName);

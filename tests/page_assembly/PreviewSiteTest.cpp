@@ -32,10 +32,11 @@ class Site : public ::testing::Test {
     ASSERT_TRUE(QFile::link(path(u"site/sub/file.txt"_s), path(u"site/stays-in.txt"_s)));
     ASSERT_TRUE(QFile::link(path(u"site/style.css"_s), path(u"site/sub/alias.css"_s)));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"site/pipe"_s)).constData(), 0600), 0);
+    // Which files are served and with what text; the tags' positions are another test's concern.
     site = assembleSite(
         {u"<link rel=stylesheet href=style.css><p>页</p>"_s, u"p{}"_s, u"f()"_s},
         {path(u"site/page.html"_s), path(u"site/style.css"_s), path(u"elsewhere/app.js"_s)},
-        path(u"cache/test.html"_s), u"preview"_s);
+        path(u"cache/test.html"_s), u"preview"_s, /*positions=*/false);
   }
   QString path(const QString& name) const { return dir.filePath(name); }
   void write(const QString& name) {

@@ -515,6 +515,24 @@ void RichTextEdit::setUnmodified() {
   document()->setModified(false);
 }
 
+int RichTextEdit::caretPosition() const { return textCursor().position(); }
+
+void RichTextEdit::setCaretPosition(int position) {
+  QTextCursor caret(document());
+  caret.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+  setTextCursor(caret);
+  ensureCursorVisible();
+  setFocus(Qt::OtherFocusReason);
+}
+
+void RichTextEdit::onCaretMove(std::function<void()> handler) {
+  if (!caretMoved_)
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+      if (caretMoved_) caretMoved_();
+    });
+  caretMoved_ = std::move(handler);
+}
+
 void RichTextEdit::takeFocus() { setFocus(Qt::OtherFocusReason); }
 
 void RichTextEdit::onChange(std::function<void()> handler) { changed_ = std::move(handler); }

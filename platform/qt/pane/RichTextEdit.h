@@ -57,6 +57,9 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setFileStamp(const QString& path, const formats::FileStamp& stamp) override;
   void selPrint(PrinterDevice& printer) override;
   void setCaretLine(int line) override;
+  int caretPosition() const override;
+  void setCaretPosition(int position) override;
+  void onCaretMove(std::function<void()> handler) override;
   void keepBindingWithText(std::function<FileBinding()> current,
                            std::function<void(const FileBinding&)> restore) override;
   bool modified() const override;
@@ -95,6 +98,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void installColouring();
 
   std::function<void()> changed_;
+  std::function<void()> caretMoved_;
   std::function<FileBinding()> windowBinding_;
   std::function<void(const FileBinding&)> restoreWindowBinding_;
   // Less its other line ends, which separators_ holds, and its kept lines, which keptLines_ holds.

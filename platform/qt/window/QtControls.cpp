@@ -24,6 +24,7 @@
 
 #include "preview/ConsoleStrip.h"
 #include "preview/DeveloperTools.h"
+#include "preview/ElementLink.h"
 #include "preview/PageDialogBar.h"
 #include "preview/PageFrame.h"
 #include "preview/PreviewContextMenu.h"
@@ -234,6 +235,11 @@ QWebEngineView& BrowserWidget::view() {
     connect(view_, &QWebEngineView::loadStarted, this, &BrowserWidget::keepPageOutOfTabOrder);
     connect(view_, &QWebEngineView::loadFinished, this, &BrowserWidget::keepPageOutOfTabOrder);
     keepPageOutOfTabOrder();
+    link_ = new ElementLink(*view_);
+    link_->setInspecting(inspecting_);
+    link_->picked = [this](const preview::PickedElement& element) {
+      if (elementPicked_) elementPicked_(element);
+    };
   }
   return *view_;
 }
@@ -287,6 +293,7 @@ void BrowserWidget::showPreview(std::shared_ptr<const preview::PreviewSite> site
   console_->clearMessages();
   PreviewSchemeHandler::of(*shown.page()->profile()).serve(site);
   site_ = site;
+  link_->setSite(site);
   replacePage([&shown, url = site->pageUrl()] {
     // A reload keeps the reader's place in the page; a new address starts at its top.
     if (shown.url() == url)
@@ -338,6 +345,20 @@ void BrowserWidget::onSourceClick(std::function<void(preview::SourceLine)> handl
 
 void BrowserWidget::onLeavePage(std::function<bool(const QUrl&)> mayLeave) {
   mayLeave_ = std::move(mayLeave);
+}
+
+void BrowserWidget::outline(const preview::OutlineRequest& request) {
+  // Nothing to outline before there is a page; the engine is not started for it.
+  if (link_) link_->outline(request);
+}
+
+void BrowserWidget::setInspecting(bool on) {
+  inspecting_ = on;
+  if (link_) link_->setInspecting(on);
+}
+
+void BrowserWidget::onElementPick(std::function<void(const preview::PickedElement&)> handler) {
+  elementPicked_ = std::move(handler);
 }
 
 void BrowserWidget::addConsoleMessage(int level, const QString& message, int line,

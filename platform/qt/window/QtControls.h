@@ -17,6 +17,7 @@ class ConsoleStrip;
 class DeveloperTools;
 class PageDialogBar;
 class PageFrame;
+class ElementLink;
 
 // The screen colour of a 32-bit colour value: 0x00BBGGRR, or 0x80000000 + n for system colour n,
 // taken from the application's palette.
@@ -102,6 +103,11 @@ class BrowserWidget : public QWidget, public BrowserView {
   void stop() override;
   void showDeveloperTools() override;
   void setPageWidth(int cssPixels, double zoom) override;
+  void outline(const preview::OutlineRequest& request) override;
+  void setInspecting(bool on) override;
+  void onElementPick(std::function<void(const preview::PickedElement&)> handler) override;
+  // The link between the page's elements and the panes; made with the view.
+  ElementLink* elementLink() const { return link_; }
 
   // The engine's view, made now if it was not yet.
   QWebEngineView& view();
@@ -137,6 +143,9 @@ class BrowserWidget : public QWidget, public BrowserView {
   int pageWidth_ = 0;
   double zoom_ = 1;
   DeveloperTools* developerTools_ = nullptr;
+  ElementLink* link_ = nullptr;
+  bool inspecting_ = false;
+  std::function<void(const preview::PickedElement&)> elementPicked_;
 };
 
 // The client area: the central widget that holds every control, reporting its resizes.

@@ -1,0 +1,238 @@
+// The link between the panes and the preview, as the user feels it, on a 200 KB page:
+// - caret move to outline painted (median and slowest), beside a plain Run of the same page;
+// - an inspect click in the preview to the HTML pane's caret placed;
+// - the served page with positions (and the script that takes them) against the same page without:
+//   load time, and their ratio.
+// Prints one line per figure; run by hand: build/bench/preview/bench_element_link
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "CommonDialog.h"
+#include "QtWindow.h"
+#include "Services.h"
+#include "frmM.h"
+#include "layout/LayoutEngine.h"
+#include "preview/ElementLink.h"
+#include "preview/PreviewScheme.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace tavelin;
+
+class NoDialogs : public platform::CommonDialog {
+ public:
+  bool ShowOpen() override { return false; }
+  bool ShowSave() override { return false; }
+  bool ShowFont() override { return false; }
+  bool ShowColor() override { return false; }
+  platform::PrinterDevice* ShowPrinter() override { return nullptr; }
+};
+class NoClipboard : public platform::Clipboard {
+ public:
+  QString text() const override { return {}; }
+  void setText(const QString&) override {}
+};
+class NoMessages : public platform::MessageBox {
+ public:
+  Answer askYesNo(const QString&, const QString&) override { return Yes; }
+  Answer askCaution(const QString&, const QString&) override { return No; }
+  void reportFailure(const QString&, const QString&) override {}
+  void inform(const QString&, const QString&) override {}
+};
+class NoPrograms : public platform::ProgramStarter {
+ public:
+  void shell(const QString&, std::function<void(const QString&)>) override {}
+};
+class SystemTime : public platform::Clock {
+ public:
+  QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+// About `bytes` of an ordinary page: sections of headings, paragraphs, lists and tables.
+QString makePage(qsizetype bytes) {
+  QString page = u"<!DOCTYPE html>\n<html>\n<head>\n<title>页面</title>\n</head>\n<body>\n"_s;
+  for (int section = 1; page.size() < bytes; ++section)
+    page +=
+        u"<h2>第%1节 Section %1</h2>\n<p class=\"note\">段落 text <b>bold</b> "
+        "<a href=\"#s%1\">link</a>.</p>\n<ul>\n  <li>一 one</li>\n  <li>二 two</li>\n</ul>\n"
+        "<table><tr><td>%1</td><td>单元格</td></tr></table>\n"_s.arg(section);
+  return page + u"</body>\n</html>\n"_s;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+double slowest(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+bool waitLoaded(QWebEngineView& view, const std::function<void()>& start) {
+  QEventLoop loop;
+  bool loaded = false;
+  auto c = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+    loaded = ok;
+    loop.quit();
+  });
+  start();
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(c);
+  return loaded;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QStandardPaths::setTestModeEnabled(true);
+  QCoreApplication::setApplicationName(u"tavelin-bench"_s);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  platform::registerPreviewScheme();
+  QApplication app(argc, argv);
+  const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+
+  NoDialogs dialog;
+  NoClipboard clipboard;
+  NoMessages messages;
+  NoPrograms programs;
+  SystemTime clock;
+  layout::LayoutEngine engine;
+  editor::frmM form(platform::Services{dialog, clipboard, messages, programs, clock}, engine);
+  form.Show();
+  QWidget& window = static_cast<platform::QtWindow&>(form.window()).mainWindow();
+  (void)QTest::qWaitForWindowExposed(&window);
+  const QString page = makePage(200 * 1024);
+  form.window().pane("RichTextBox1").setText(page);
+  auto* run = window.findChild<QPushButton*>(u"Command1"_s);
+  const auto view = [&] { return window.findChild<QWebEngineView*>(u"WebBrowser1"_s); };
+
+  // A plain Run of the page, warm.
+  std::vector<double> runs;
+  for (int i = 0; i <= rounds / 3; ++i) {
+    QElapsedTimer t;
+    t.start();
+    QEventLoop loop;
+    bool ok = false;
+    QMetaObject::Connection c;
+    if (view())
+      c = QObject::connect(view(), &QWebEngineView::loadFinished, &loop, [&](bool r) {
+        ok = r;
+        loop.quit();
+      });
+    QTest::mouseClick(run, Qt::LeftButton);
+    if (!c)
+      c = QObject::connect(view(), &QWebEngineView::loadFinished, &loop, [&](bool r) {
+        ok = r;
+        loop.quit();
+      });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    if (!ok) {
+      std::fprintf(stderr, "the preview did not load\n");
+      return 1;
+    }
+    if (i > 0) runs.push_back(double(t.nsecsElapsed()) / 1e6);
+  }
+  auto* link = view()->findChild<platform::ElementLink*>();
+
+  // Caret moves, each to another element, until its outline is painted.
+  auto* pane = window.findChild<QTextEdit*>(u"RichTextBox1"_s);
+  std::vector<double> outlines;
+  qsizetype from = 0;
+  for (int i = 0; i < rounds; ++i) {
+    from = page.indexOf(u"<li>"_s, from + 1 + (page.size() / rounds) * (i % 2 ? 0 : 1) / 2);
+    if (from < 0) from = page.indexOf(u"<li>"_s);
+    QEventLoop loop;
+    auto c = QObject::connect(link, &platform::ElementLink::outlined, &loop, [&] { loop.quit(); });
+    QElapsedTimer t;
+    t.start();
+    QTextCursor caret = pane->textCursor();
+    caret.setPosition(int(from + 5));
+    pane->setTextCursor(caret);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    QApplication::processEvents();  // the overlay's paint
+    outlines.push_back(double(t.nsecsElapsed()) / 1e6);
+  }
+
+  // Inspect clicks on an element in sight to the HTML pane's caret placed.
+  window.findChild<QAction*>(u"mnuViewInspect"_s)->trigger();
+  std::vector<double> clicks;
+  QWidget* target = view()->focusProxy() ? view()->focusProxy() : view();
+  for (int i = 0; i < rounds; ++i) {
+    pane->moveCursor(QTextCursor::End);
+    QEventLoop loop;
+    auto c = QObject::connect(pane, &QTextEdit::cursorPositionChanged, &loop, [&] { loop.quit(); });
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20 + (i % 5) * 30));
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    clicks.push_back(double(t.nsecsElapsed()) / 1e6);
+  }
+
+  // The same page served with positions (and the link's script) and without (a bare view).
+  const preview::PaneTexts panes{page, {}, {}};
+  const QString file =
+      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/p.html"_s;
+  auto marked = preview::assembleSite(panes, {}, file, u"marked"_s, true);
+  auto plain = preview::assembleSite(panes, {}, file, u"plain"_s, false);
+  QWebEngineView withPositions, without, attributesOnly;
+  auto onlyMarked = preview::assembleSite(panes, {}, file, u"attributes"_s, true);
+  platform::PreviewSchemeHandler::of(*QWebEngineProfile::defaultProfile()).serve(onlyMarked);
+  std::vector<double> loadAttributesOnly;
+  for (QWebEngineView* v : {&withPositions, &without, &attributesOnly}) {
+    v->resize(view()->size());
+    v->show();
+  }
+  platform::PreviewSchemeHandler::of(*QWebEngineProfile::defaultProfile()).serve(marked);
+  platform::PreviewSchemeHandler::of(*QWebEngineProfile::defaultProfile()).serve(plain);
+  new platform::ElementLink(withPositions);
+  std::vector<double> loadWith, loadWithout;
+  for (int i = 0; i <= rounds; ++i) {
+    for (auto [v, site, times] : {std::tuple{&withPositions, marked, &loadWith},
+                                  std::tuple{&without, plain, &loadWithout},
+                                  std::tuple{&attributesOnly, onlyMarked, &loadAttributesOnly}}) {
+      QElapsedTimer t;
+      t.start();
+      const bool ok = waitLoaded(*v, [v, site] {
+        if (v->url() == site->pageUrl())
+          v->page()->triggerAction(QWebEnginePage::Reload);
+        else
+          v->load(site->pageUrl());
+      });
+      if (ok && i > 0) times->push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+  }
+
+  std::printf("page: %lld bytes of HTML, %d rounds\n", static_cast<long long>(page.toUtf8().size()),
+              rounds);
+  std::printf("plain Run to page loaded: median %.1f ms\n", median(runs));
+  std::printf("caret move to outline painted: median %.1f ms, slowest %.1f ms\n", median(outlines),
+              slowest(outlines));
+  std::printf("inspect click to caret placed: median %.1f ms, slowest %.1f ms\n", median(clicks),
+              slowest(clicks));
+  std::printf("load with positions / without: %.1f ms / %.1f ms = %.3f\n", median(loadWith),
+              median(loadWithout), median(loadWith) / median(loadWithout));
+  std::printf("the positions alone, no script taking them: %.1f ms\n", median(loadAttributesOnly));
+  return 0;
+}

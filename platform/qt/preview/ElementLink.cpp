@@ -1,0 +1,381 @@
+#include "ElementLink.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace tavelin::platform {
+
+// Boxes over the view, in the view's pixels; the mouse goes through to the page.
+class OutlineOverlay : public QWidget {
+ public:
+  explicit OutlineOverlay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  void show(QList<QRectF> boxes, QString label) {
+    boxes_ = std::move(boxes);
+    label_ = std::move(label);
+    setVisible(!boxes_.isEmpty() || !label_.isEmpty());
+    raise();
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QColor edge(0x1a, 0x73, 0xe8);
+    for (const QRectF& box : boxes_) {
+      painter.fillRect(box, QColor(0x1a, 0x73, 0xe8, 40));
+      painter.setPen(QPen(edge, 1.5));
+      painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    if (label_.isEmpty()) return;
+    const QFontMetrics metrics(font());
+    QRect tag = metrics.boundingRect(label_).adjusted(-6, -3, 6, 3);
+    tag.moveTopRight(rect().topRight() + QPoint(-4, 4));
+    painter.fillRect(tag, QColor(0x20, 0x20, 0x20, 220));
+    painter.setPen(Qt::white);
+    painter.drawText(tag, Qt::AlignCenter, label_);
+  }
+
+ private:
+  QList<QRectF> boxes_;
+  QString label_;
+};
+
+namespace {
+
+// Runs in the page's documents in a world of its own: its names, listeners and observer are
+// invisible to the page's scripts, and nothing it does can throw into the page's console. The
+// parser runs queued mutation observers before each of the page's scripts, so the position
+// attribute is gone before any script of the page could read it.
+const char16_t kLinkScript[] =
+    uR"JS((() => {
+  const NAME = 'data-tavelin-at';
+  const place = new WeakMap();
+  const byPlace = new Map();
+  const take = el => {
+    const at = Number(el.getAttribute(NAME));
+    el.removeAttribute(NAME);
+    if (!Number.isInteger(at)) return;
+    if (!place.has(el)) place.set(el, at);
+    if (!byPlace.has(at)) byPlace.set(at, new WeakRef(el));
+  };
+  const visit = node => {
+    if (node.nodeType !== 1) return;
+    if (node.hasAttribute(NAME)) take(node);
+    if (node.firstElementChild)
+      for (const el of node.querySelectorAll('[' + NAME + ']')) take(el);
+  };
+  const drain = records => {
+    for (const r of records) for (const n of r.addedNodes) visit(n);
+  };
+  const observer = new MutationObserver(records => { try { drain(records); } catch (e) {} });
+  observer.observe(document, {childList: true, subtree: true});
+  document.addEventListener('DOMContentLoaded', () => {
+    try { drain(observer.takeRecords()); } catch (e) {}
+    observer.disconnect();
+  }, {once: true});
+  const rect = el => {
+    const r = el.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  };
+  // Boxes of the elements in sight; a selector that matches thousands costs a bounded amount.
+  const inSight = list => {
+    const boxes = [];
+    let looked = 0;
+    for (const el of list) {
+      if (++looked > 20000 || boxes.length >= 2000) break;
+      const r = el.getBoundingClientRect();
+      if (r.bottom < 0 || r.right < 0 || r.top > innerHeight || r.left > innerWidth) continue;
+      boxes.push([r.left, r.top, r.width, r.height]);
+    }
+    return boxes;
+  };
+  const guard = f => (...args) => { try { return f(...args); } catch (e) { return {error: 'failed'}; } };
+  globalThis.tavelinLink = {
+    element: guard(starts => {
+      for (const at of starts) {
+        const el = byPlace.get(at)?.deref();
+        if (el && el.isConnected) return {count: 1, boxes: [rect(el)]};
+      }
+      return {count: 0, error: 'gone'};
+    }),
+    rule: guard(selector => {
+      let list;
+      try { list = document.querySelectorAll(selector); } catch (e) { return {count: 0, error: 'selector'}; }
+      return {count: list.length, boxes: inSight(list)};
+    }),
+    pick: guard((x, y, rules) => {
+      const el = document.elementFromPoint(x, y);
+      if (!el) return {at: -1, tag: '', boxes: [], rules: []};
+      const at = place.get(el);
+      const matching = [];
+      rules.forEach(([selector, media], i) => {
+        try {
+          if (el.matches(selector) && media.every(m => matchMedia(m).matches)) matching.push(i);
+        } catch (e) {}
+      });
+      return {at: at === undefined ? -1 : at, tag: el.localName, boxes: [rect(el)], rules: matching};
+    }),
+  };
+})();)JS";
+
+QList<QRectF> boxesOf(const QVariant& list, qreal zoom) {
+  QList<QRectF> boxes;
+  for (const QVariant& box : list.toList()) {
+    const QVariantList b = box.toList();
+    if (b.size() == 4)
+      boxes << QRectF(b[0].toDouble() * zoom, b[1].toDouble() * zoom, b[2].toDouble() * zoom,
+                      b[3].toDouble() * zoom);
+  }
+  return boxes;
+}
+
+QString quoted(const QString& text) {
+  return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+      .mid(1)
+      .chopped(1);
+}
+
+}  // namespace
+
+ElementLink::ElementLink(QWebEngineView& view)
+    : QObject(&view), view_(view), overlay_(new OutlineOverlay(&view)) {
+  overlay_->hide();
+  QWebEngineScript script;
+  script.setName(u"tavelin-link"_s);
+  script.setSourceCode(QString::fromUtf16(kLinkScript));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(false);
+  view.page()->scripts().insert(script);
+  watch(&view);
+  for (QObject* child : view.children())
+    if (child->isWidgetType()) watch(static_cast<QWidget*>(child));
+  connect(&view, &QWebEngineView::loadStarted, this, [this] {
+    loading_ = true;
+    overlay_->show({}, {});
+  });
+  connect(&view, &QWebEngineView::loadFinished, this, [this] {
+    loading_ = false;
+    if (!waiting_) waiting_ = shown_;
+    if (!busy_) send(*std::exchange(waiting_, std::nullopt));
+  });
+  const auto follow = [this] {
+    if (!shown_.empty() && !inspecting_) outline(shown_);
+  };
+  connect(view.page(), &QWebEnginePage::scrollPositionChanged, this, follow);
+  connect(view.page(), &QWebEnginePage::contentsSizeChanged, this, follow);
+}
+
+ElementLink::~ElementLink() = default;
+
+void ElementLink::watch(QWidget* widget) {
+  if (widget == overlay_) return;
+  widget->installEventFilter(this);
+}
+
+void ElementLink::run(const QString& call, std::function<void(const QVariant&)> done) {
+  view_.page()->runJavaScript(
+      u"globalThis.tavelinLink ? tavelinLink."_s + call + u" : null"_s,
+      QWebEngineScript::ApplicationWorld,
+      [self = QPointer<ElementLink>(this), done = std::move(done)](const QVariant& answer) {
+        if (self) done(answer);
+      });
+}
+
+void ElementLink::outline(const preview::OutlineRequest& request) {
+  if (busy_ || loading_) {
+    waiting_ = request;
+    return;
+  }
+  send(request);
+}
+
+void ElementLink::send(const preview::OutlineRequest& request) {
+  shown_ = request;
+  if (request.empty()) {
+    overlay_->show({}, {});
+    return;
+  }
+  QString call;
+  if (!request.selector.isEmpty()) {
+    call = u"rule("_s + quoted(request.selector) + u')';
+  } else {
+    QStringList starts;
+    for (qsizetype at : request.elements) starts << QString::number(at);
+    call = u"element(["_s + starts.join(u',') + u"])"_s;
+  }
+  busy_ = true;
+  run(call, [this](const QVariant& answer) {
+    busy_ = false;
+    if (waiting_ && !loading_) {
+      send(*std::exchange(waiting_, std::nullopt));
+      return;
+    }
+    showResult(answer);
+  });
+}
+
+void ElementLink::showResult(const QVariant& answer) {
+  const QVariantMap map = answer.toMap();
+  OutlineResult result;
+  result.count = map.value(u"count"_s).toInt();
+  const QString error = map.value(u"error"_s).toString();
+  const qreal zoom = view_.zoomFactor();
+  for (const QRectF& box : boxesOf(map.value(u"boxes"_s), 1.0)) result.boxes << box;
+  QList<QRectF> onScreen;
+  for (const QRectF& box : result.boxes)
+    onScreen << QRectF(box.topLeft() * zoom, box.size() * zoom);
+  if (answer.isNull() || error == u"failed"_s)
+    result.note = u"此页面无法高亮元素"_s;
+  else if (error == u"selector"_s)
+    result.note = u"选择器无效，无法高亮"_s;
+  else if (error == u"gone"_s)
+    result.note = u"页面中没有这个元素（可能已被脚本移除或修改）"_s;
+  QString label = result.note;
+  if (label.isEmpty() && !shown_.selector.isEmpty()) label = u"匹配 %1 个元素"_s.arg(result.count);
+  overlay_->setGeometry(view_.rect());
+  overlay_->show(onScreen, label);
+  Q_EMIT outlined(result);
+}
+
+QPointF ElementLink::pagePoint(QPoint at) const {
+  const qreal zoom = view_.zoomFactor() > 0 ? view_.zoomFactor() : 1.0;
+  return QPointF(at) / zoom;
+}
+
+void ElementLink::setInspecting(bool on) {
+  inspecting_ = on;
+  if (!on) outline(shown_);
+}
+
+void ElementLink::hoverAt(QPoint at) {
+  if (hoverBusy_) {
+    hoverWaiting_ = at;
+    return;
+  }
+  hoverBusy_ = true;
+  const QPointF p = pagePoint(at);
+  run(u"pick(%1, %2, [])"_s.arg(p.x()).arg(p.y()), [this](const QVariant& answer) {
+    hoverBusy_ = false;
+    if (!inspecting_) return;
+    if (hoverWaiting_) {
+      hoverAt(*std::exchange(hoverWaiting_, std::nullopt));
+      return;
+    }
+    const QVariantMap map = answer.toMap();
+    const QString tag = map.value(u"tag"_s).toString();
+    overlay_->setGeometry(view_.rect());
+    overlay_->show(boxesOf(map.value(u"boxes"_s), view_.zoomFactor()),
+                   tag.isEmpty() ? QString() : u'<' + tag + u'>');
+  });
+}
+
+void ElementLink::pickAt(QPoint at) {
+  const std::vector<preview::CssRule> rules =
+      site_ ? site_->sourceMap().rules() : std::vector<preview::CssRule>{};
+  QJsonArray list;
+  for (const preview::CssRule& rule : rules)
+    list.append(QJsonArray{rule.selector, QJsonArray::fromStringList(rule.media)});
+  const QPointF p = pagePoint(at);
+  const QString call = u"pick(%1, %2, %3)"_s.arg(p.x()).arg(p.y()).arg(
+      QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+  const QPoint global = view_.mapToGlobal(at);
+  run(call, [this, rules, global](const QVariant& answer) {
+    const QVariantMap map = answer.toMap();
+    preview::PickedElement element;
+    if (!answer.isNull()) {
+      element.start = map.value(u"at"_s).toLongLong();
+      element.tag = map.value(u"tag"_s).toString();
+      for (const QVariant& index : map.value(u"rules"_s).toList()) {
+        const qsizetype i = index.toLongLong();
+        if (i >= 0 && i < qsizetype(rules.size())) element.rules.push_back(rules[std::size_t(i)]);
+      }
+    }
+    QToolTip::showText(global, describe(element), &view_);
+    if (picked) picked(element);
+  });
+}
+
+QString ElementLink::describe(const preview::PickedElement& element) {
+  if (element.tag.isEmpty()) return u"这里没有元素"_s;
+  QStringList lines;
+  const QString name = u'<' + element.tag + u'>';
+  if (element.start < 0) {
+    static const QStringList kImplied = {u"html"_s, u"head"_s, u"body"_s, u"tbody"_s};
+    lines << (kImplied.contains(element.tag)
+                  ? name + u"：代码中没有它的标签（浏览器补上的或脚本生成的元素）"_s
+                  : name + u"：脚本生成的元素，代码中没有它的标签"_s);
+  } else {
+    lines << name;
+  }
+  if (element.rules.empty()) lines << u"没有匹配的 CSS 规则"_s;
+  for (const preview::CssRule& rule : element.rules) {
+    const QString pane =
+        rule.source == preview::Source::Css ? u"CSS代码编辑区"_s : u"HTML代码编辑区"_s;
+    QString media = rule.media.isEmpty() ? QString() : u"  @media "_s + rule.media.join(u" / "_s);
+    lines << u"%1 第 %2 行：%3%4"_s.arg(pane).arg(rule.line).arg(rule.selector.simplified(), media);
+  }
+  return lines.join(u'\n');
+}
+
+bool ElementLink::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ChildAdded: {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (watched == &view_ && child->isWidgetType()) {
+        watch(static_cast<QWidget*>(child));
+        overlay_->raise();
+      }
+      break;
+    }
+    case QEvent::Resize:
+      if (watched == &view_) overlay_->setGeometry(view_.rect());
+      break;
+    case QEvent::MouseMove:
+      if (inspecting_)
+        hoverAt(static_cast<QWidget*>(watched)->mapTo(
+            &view_, static_cast<QMouseEvent*>(event)->position().toPoint()));
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton &&
+          (inspecting_ || mouse->modifiers().testFlag(Qt::ControlModifier))) {
+        pressTaken_ = true;
+        return true;
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (pressTaken_ && mouse->button() == Qt::LeftButton) {
+        pressTaken_ = false;
+        pickAt(static_cast<QWidget*>(watched)->mapTo(&view_, mouse->position().toPoint()));
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tavelin::platform
