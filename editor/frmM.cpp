@@ -60,6 +60,7 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
       tbToolBar(window_->toolbar("tbToolBar")),
       mnuViewToolbar(window_->menuItem("mnuViewToolbar")),
       mnuViewLive(window_->menuItem("mnuViewLive")),
+      mnuViewLineNumbers(window_->menuItem("mnuViewLineNumbers")),
       Timer2(window_->timer("Timer2")),
       Timer3(window_->timer("Timer3")),
       mnuViewSync(window_->menuItem("mnuViewSync")),
@@ -429,6 +430,12 @@ void frmM::mnuEditGoTo_Click() {
   window_->findReplace().showFor(shownPane().box, platform::FindReplace::Page::GoToLine);
 }
 
+// Undo, Redo and Select All act where the user looks, as Find does; a pane with the focus takes
+// their keys itself.
+void frmM::mnuEditUndo_Click() { shownPane().box.undoEdit(); }
+void frmM::mnuEditRedo_Click() { shownPane().box.redoEdit(); }
+void frmM::mnuEditSelectAll_Click() { shownPane().box.selectAllText(); }
+
 void frmM::mnuTxtBold_Click() { RichTextBox1.setSelBold(!RichTextBox1.selBold()); }
 void frmM::mnuTxtItalic_Click() { RichTextBox1.setSelItalic(!RichTextBox1.selItalic()); }
 void frmM::mnuTxtUnderline_Click() { RichTextBox1.setSelUnderline(!RichTextBox1.selUnderline()); }
@@ -509,6 +516,14 @@ void frmM::mnuViewWidthLaptop_Click() { setPreviewWidth(1280); }
 void frmM::mnuViewZoomIn_Click() { setPreviewZoom(nextZoom(previewZoom_, true)); }
 void frmM::mnuViewZoomOut_Click() { setPreviewZoom(nextZoom(previewZoom_, false)); }
 void frmM::mnuViewZoomReset_Click() { setPreviewZoom(1); }
+void frmM::mnuViewLineNumbers_Click() { setLineNumbersShown(!lineNumbersShown()); }
+
+void frmM::setLineNumbersShown(bool shown) {
+  mnuViewLineNumbers.setChecked(shown);
+  for (auto& pane : panes_) pane->box.setLineNumbersShown(shown);
+}
+
+bool frmM::lineNumbersShown() const { return mnuViewLineNumbers.checked(); }
 
 void frmM::tbToolBar_ButtonClick(const QString& Key) {
   struct Dispatch {
@@ -678,6 +693,9 @@ void frmM::bindEvents() {
       {"mnuEditFind", Event::Click, &frmM::mnuEditFind_Click},
       {"mnuEditReplace", Event::Click, &frmM::mnuEditReplace_Click},
       {"mnuEditGoTo", Event::Click, &frmM::mnuEditGoTo_Click},
+      {"mnuEditUndo", Event::Click, &frmM::mnuEditUndo_Click},
+      {"mnuEditRedo", Event::Click, &frmM::mnuEditRedo_Click},
+      {"mnuEditSelectAll", Event::Click, &frmM::mnuEditSelectAll_Click},
       {"mnuViewToolbar", Event::Click, &frmM::mnuViewToolbar_Click},
       {"mnuViewLive", Event::Click, &frmM::mnuViewLive_Click},
       {"mnuViewDevTools", Event::Click, &frmM::mnuViewDevTools_Click},
@@ -688,6 +706,7 @@ void frmM::bindEvents() {
       {"mnuViewZoomIn", Event::Click, &frmM::mnuViewZoomIn_Click},
       {"mnuViewZoomOut", Event::Click, &frmM::mnuViewZoomOut_Click},
       {"mnuViewZoomReset", Event::Click, &frmM::mnuViewZoomReset_Click},
+      {"mnuViewLineNumbers", Event::Click, &frmM::mnuViewLineNumbers_Click},
       {"mnuTxtFont", Event::Click, &frmM::mnuTxtFont_Click},
       {"mnuTxtColor", Event::Click, &frmM::mnuTxtColor_Click},
       {"mnuTxtBold", Event::Click, &frmM::mnuTxtBold_Click},

@@ -97,6 +97,9 @@ class frmM {
   void mnuEditFind_Click();
   void mnuEditReplace_Click();
   void mnuEditGoTo_Click();
+  void mnuEditUndo_Click();
+  void mnuEditRedo_Click();
+  void mnuEditSelectAll_Click();
   void mnuTxtFont_Click();
   void mnuTxtColor_Click();
   void mnuTxtBold_Click();
@@ -115,6 +118,10 @@ class frmM {
   void mnuViewZoomIn_Click();
   void mnuViewZoomOut_Click();
   void mnuViewZoomReset_Click();
+  void mnuViewLineNumbers_Click();
+  // Whether the panes show line numbers (View's check follows).
+  void setLineNumbersShown(bool shown);
+  bool lineNumbersShown() const;
   void tbToolBar_ButtonClick(const QString& Key);
 
   // Preview, links and clock.
@@ -194,6 +201,7 @@ class frmM {
   platform::Toolbar& tbToolBar;
   platform::MenuItem& mnuViewToolbar;
   platform::MenuItem& mnuViewLive;
+  platform::MenuItem& mnuViewLineNumbers;
   platform::Timer& Timer2;
   platform::Timer& Timer3;
   platform::MenuItem& mnuViewSync;

@@ -139,6 +139,15 @@ class RichTextPane {
   // Raised after every change of the content, by the user or the program, Undo and Redo
   // included, and again when such a change makes the text modified or unmodified.
   virtual void onChange(std::function<void()> handler) = 0;
+
+  // Line numbers beside the text, inside the pane's own rectangle.
+  virtual void setLineNumbersShown(bool shown) = 0;
+  virtual bool lineNumbersShown() const = 0;
+
+  // The pane's own undo history, and selecting its whole text.
+  virtual void undoEdit() = 0;
+  virtual void redoEdit() = 0;
+  virtual void selectAllText() = 0;
 };
 
 }  // namespace tavelin::platform

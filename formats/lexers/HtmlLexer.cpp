@@ -403,4 +403,15 @@ Place htmlPlace(const LexState& state) {
   }
 }
 
+Language htmlLanguageAfter(const HtmlState& state) {
+  if (state.mode == kElementText) {
+    if (const TextElement* element = textElementOf(state.element)) {
+      if (element->inside == Inside::kJavaScript) return Language::JavaScript;
+      if (element->inside == Inside::kCss) return Language::Css;
+    }
+  }
+  if (state.mode == kQuotedValue && state.attribute == kStyleAttribute) return Language::Css;
+  return Language::Html;
+}
+
 }  // namespace tavelin::lexers::detail

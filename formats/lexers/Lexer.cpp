@@ -53,4 +53,8 @@ Place placeOf(Language language, const LexState& state) {
   return Place::Other;
 }
 
+Language languageAfter(Language language, const LexState& state) {
+  return language == Language::Html ? detail::htmlLanguageAfter(state.html) : language;
+}
+
 }  // namespace tavelin::lexers

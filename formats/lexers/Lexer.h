@@ -115,5 +115,8 @@ enum class Place : std::uint8_t {
   Other,  // a comment, a string, a template's text...
 };
 Place placeOf(Language language, const LexState& state);
+// The language the text lexed next is in, after what was lexed into `state`: in an HTML page,
+// the inside of <style> and style="" is CSS and the inside of <script> JavaScript.
+Language languageAfter(Language language, const LexState& state);
 
 }  // namespace tavelin::lexers

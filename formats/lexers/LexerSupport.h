@@ -175,5 +175,6 @@ void lexCss(Text text, CssState& state, const Out& out);
 // Where the declarations of a style="" attribute start.
 CssState inlineDeclarationsStart();
 void lexHtml(Text text, LexState& state, const Out& out);
+Language htmlLanguageAfter(const HtmlState& state);
 
 }  // namespace tavelin::lexers::detail

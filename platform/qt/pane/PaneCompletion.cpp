@@ -170,7 +170,7 @@ void PaneCompletion::refresh(bool asked, bool opening) {
   std::optional<lexers::LexState> start;
   if (auto* colouring =
           pane_.document()->findChild<SyntaxColouring*>(QString(), Qt::FindDirectChildrenOnly)) {
-    start = colouring->stateAtStart(block);
+    start = colouring->startStateOf(block, true);
   } else if (block.position() <= kLexedWithoutStates) {
     start = lexers::LexState{};
     for (QTextBlock b = pane_.document()->begin(); b != block; b = b.next()) {

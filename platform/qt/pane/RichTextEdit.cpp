@@ -12,7 +12,9 @@
 #include <cmath>
 
 #include "AutoIndent.h"
+#include "CodeKeys.h"
 #include "FileWriter.h"
+#include "MatchHighlighting.h"
 #include "PagePrinter.h"
 #include "PlatformFailure.h"
 #include "PrinterDevice.h"
@@ -67,6 +69,10 @@ RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
   // Tab walks the window's controls like everywhere else in it; Ctrl+Tab types the tab.
   setTabChangesFocus(true);
+  gutter_ = new LineNumberGutter(this, [this](int width) { setViewportMargins(width, 0, 0, 0); });
+  connect(this, &QTextEdit::cursorPositionChanged, this,
+          [this] { highlights_.setLayer(PaneHighlights::CaretLine, {caretLineSelection(*this)}); });
+  matching_ = new MatchHighlighting(*this);
   connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
     // Colours shown over the text are not a change of it.
     const bool redecorating = unwrapped_ && unwrapped_->isRedecorating();
@@ -124,6 +130,16 @@ void RichTextEdit::setSyntax(Syntax syntax) {
   installColouring();
 }
 
+std::optional<lexers::Language> RichTextEdit::language() const {
+  if (!colouring_) return std::nullopt;
+  return colouring_->language();
+}
+
+std::optional<lexers::LexState> RichTextEdit::lexStateAt(const QTextBlock& block, bool lex) {
+  if (!colouring_) return std::nullopt;
+  return colouring_->startStateOf(block, lex);
+}
+
 void RichTextEdit::installColouring() {
   if (!unwrapped_) return;
   unwrapped_->setDecorator(nullptr);
@@ -144,6 +160,7 @@ void RichTextEdit::installColouring() {
   }
   auto* colouring = new SyntaxColouring(document(), language, *unwrapped_);
   connect(colouring, &SyntaxColouring::recoloured, viewport(), qOverload<>(&QWidget::update));
+  connect(colouring, &SyntaxColouring::recoloured, this, &RichTextEdit::lexStatesCaughtUp);
   unwrapped_->setDecorator(colouring);
   colouring_ = colouring;
 }
@@ -166,13 +183,27 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (insertIndentedParagraph(*this, *event)) return;
+  if (handleCodeKey(*this, *event)) return;
   QTextEdit::keyPressEvent(event);
 }
 
 void RichTextEdit::resizeEvent(QResizeEvent* event) {
   QTextEdit::resizeEvent(event);
+  gutter_->place();
   updateAlignmentWidth();
 }
+
+void RichTextEdit::setLineNumbersShown(bool shown) { gutter_->setShown(shown); }
+
+bool RichTextEdit::lineNumbersShown() const { return gutter_->isShown(); }
+
+void RichTextEdit::setMatchMarking(bool on) { matching_->setEnabled(on); }
+
+void RichTextEdit::undoEdit() { undo(); }
+
+void RichTextEdit::redoEdit() { redo(); }
+
+void RichTextEdit::selectAllText() { selectAll(); }
 
 void RichTextEdit::updateAlignmentWidth() {
   if (unwrapped_)

@@ -3,17 +3,22 @@
 #include <QHash>
 #include <QPointer>
 #include <QTextEdit>
+#include <optional>
 
 #include "BindingUndo.h"
 #include "FileStamp.h"
 #include "KeptLineMarks.h"
+#include "LineNumberGutter.h"
 #include "PaneHighlights.h"
 #include "RichTextPane.h"
 #include "SeparatorMarks.h"
 #include "UnwrappedDocumentLayout.h"
 #include "WindowDescription.h"
+#include "formats/lexers/Lexer.h"
 
 namespace tavelin::platform {
+
+class SyntaxColouring;
 
 // The code pane: a QTextEdit that keeps every rich-text operation the editor uses. Once word wrap
 // is off it lays its text out with UnwrappedDocumentLayout, so an edit costs the same at the top
@@ -68,6 +73,11 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void completeAcross(RichTextPane& html, RichTextPane& css, RichTextPane& js) override;
   void setCompletionOn(bool on) override;
   void onChange(std::function<void()> handler) override;
+  void setLineNumbersShown(bool shown) override;
+  bool lineNumbersShown() const override;
+  void undoEdit() override;
+  void redoEdit() override;
+  void selectAllText() override;
 
   // The format typed and plain-loaded text appears in.
   void setPaneFont(const QFont& font);
@@ -75,7 +85,20 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void setSyntax(Syntax syntax);
   // The extra selections shown over the text, a layer for each thing that marks it.
   PaneHighlights& highlights() { return highlights_; }
+  LineNumberGutter& gutter() { return *gutter_; }
+  // Whether the partner of the bracket or tag at the caret is marked (on unless turned off).
+  void setMatchMarking(bool on);
+  // The language the pane colours, and the lexer state a line starts in: what the pane's keys and
+  // marks read the text with. With `lex` the colouring lexes up to the line when that is a short
+  // way; without, only a state already known is given.
+  std::optional<lexers::Language> language() const;
+  std::optional<lexers::LexState> lexStateAt(const QTextBlock& block, bool lex = true);
 
+ Q_SIGNALS:
+  // The colouring learnt the states of lines it did not know before.
+  void lexStatesCaughtUp();
+
+ public:
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -111,8 +134,10 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   QTextCharFormat paneFormat_;
   QPointer<UnwrappedDocumentLayout> unwrapped_;
   Syntax syntax_ = Syntax::None;
-  QPointer<QObject> colouring_;
+  QPointer<SyntaxColouring> colouring_;
   PaneHighlights highlights_{this};
+  LineNumberGutter* gutter_;
+  class MatchHighlighting* matching_;
   // The paragraph at the top of the view while a background layout step moves paragraphs.
   int anchorPosition_ = -1;
   qreal anchorOffset_ = 0;

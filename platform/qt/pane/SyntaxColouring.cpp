@@ -152,8 +152,8 @@ int SyntaxColouring::stateBefore(const QTextBlock& block, bool work) {
   return -1;
 }
 
-std::optional<lexers::LexState> SyntaxColouring::stateAtStart(const QTextBlock& block) {
-  const int state = stateBefore(block, true);
+std::optional<lexers::LexState> SyntaxColouring::startStateOf(const QTextBlock& block, bool lex) {
+  const int state = stateBefore(block, lex);
   if (state < 0) return std::nullopt;
   return states_[std::size_t(state)];
 }

@@ -46,9 +46,10 @@ class SyntaxColouring : public QObject, public UnwrappedDocumentLayout::Decorato
   int decorationKey(const QTextBlock& block, bool work) override;
   QList<QTextLayout::FormatRange> decorations(const QTextBlock& block) override;
 
-  // The state the paragraph starts in, when it is known or a short way off; otherwise none, and the
-  // catch-up is asked to reach it.
-  std::optional<lexers::LexState> stateAtStart(const QTextBlock& block);
+  // The lexer state the paragraph starts in, with `lex` lexed up to when that is a short way; none
+  // while it is not known yet.
+  std::optional<lexers::LexState> startStateOf(const QTextBlock& block, bool lex);
+  lexers::Language language() const { return language_; }
 
   // Whether states are still being caught up for paragraphs that were painted without them.
   bool isCatchingUp() const { return catchUp_.isActive(); }
