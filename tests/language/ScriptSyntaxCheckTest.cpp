@@ -123,6 +123,8 @@ TEST(ScriptSyntaxCheck, AcceptsWhatTheEngineRunsAndPlacesWhatItCannotParse) {
        Place{4, 1}},
       // Columns in UTF-16 units, as the pane counts them: the emoji is two.
       {"column after non-ASCII text", "const 名 = '😀'; let x = ;", Place{1, 25}},
+      // Half a surrogate pair is one column, as in the pane.
+      {"column after a lone surrogate", u"'\xD800'; )"_s, Place{1, 6}},
       {"a mistake after a first line naming the interpreter", "#!/usr/bin/env node\n)",
        Place{2, 1}},
       {"first line, first column", ") + 1", Place{1, 1}},
@@ -132,6 +134,19 @@ TEST(ScriptSyntaxCheck, AcceptsWhatTheEngineRunsAndPlacesWhatItCannotParse) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(placeOf(checked(check, c.text)), c.problem);
   }
+}
+
+TEST(ScriptSyntaxCheck, BinaryLookingTextIsPlacedInsideIt) {
+  QString junk;
+  for (int i = 0; i < 20000; ++i) junk += QChar(char16_t((i * 7919 + i / 7) % 0xFFFF));
+  int lines = 1;
+  for (const QChar c : junk) lines += c == u'\n' || c == u'\r' ? 1 : 0;
+  ScriptSyntaxCheck check;
+  const std::optional<Place> place = placeOf(checked(check, junk));
+  ASSERT_TRUE(place.has_value());
+  EXPECT_GE(place->line, 1);
+  EXPECT_LE(place->line, lines);
+  EXPECT_GE(place->column, 1);
 }
 
 TEST(ScriptSyntaxCheck, FindsNothingInRealLibraries) {
