@@ -226,6 +226,9 @@ TEST(ScriptSyntaxCheck, RunsNothingAndReachesNothing) {
   QObject::connect(&server, &QTcpServer::newConnection, [&] { ++connections; });
   const QString at = u"http://127.0.0.1:%1/"_s.arg(server.serverPort());
   const QString texts[] = {
+      // Were it run, the page would never answer again.
+      u"while (true) {}"_s,
+      u"export const x = 1;\nfor (;;) {}"_s,
       u"fetch('%1ran'); new Image().src = '%1image'; window.open('%1window'); alert(1);\n"
       u"import('%1dynamic.js');\nlocation.href = '%1away';"_s.arg(at),
       u"import x from '%1module.js';\nimport '%1other.js';\nexport { x };"_s.arg(at),
@@ -235,8 +238,12 @@ TEST(ScriptSyntaxCheck, RunsNothingAndReachesNothing) {
   ScriptSyntaxCheck check;
   for (const QString& text : texts) {
     SCOPED_TRACE(text.toStdString());
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_EQ(placeOf(checked(check, text)), std::nullopt);
+    EXPECT_LT(clock.elapsed(), 10000);
   }
+  EXPECT_EQ(placeOf(checked(check, u"\n)"_s)), (Place{2, 1}));
   waitFor([&] { return connections > 0; }, 1000);
   EXPECT_EQ(connections, 0);
 }
