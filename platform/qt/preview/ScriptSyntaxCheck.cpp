@@ -234,8 +234,9 @@ class ScriptSyntaxCheck::Engine : public QObject {
     }
     page_ = new CheckPage(profile_, [this](const QString& found) { heard(found); });
     loaded_ = false;
+    // Only the page's own load counts: the frames each check makes load nothing.
     connect(page_, &QWebEnginePage::loadFinished, this, [this, page = page_](bool ok) {
-      if (page != page_) return;
+      if (page != page_ || loaded_) return;
       if (!ok) {
         dropPage();
         finish({});

@@ -12,6 +12,9 @@ namespace tavelin::platform {
 // accepts is what the page will run: modules, private class members, top-level await and whatever
 // else the engine knows. The text is parsed in a hidden page kept for the purpose (made at the
 // first check), which runs none of it, shows nothing and reaches neither the network nor the disk.
+// The hidden page loads while the window goes on; but Qt starts the engine itself on the UI
+// thread, so when no preview has started it yet, the first check waits for that (about half a
+// second, once).
 class ScriptSyntaxCheck {
  public:
   ScriptSyntaxCheck();
