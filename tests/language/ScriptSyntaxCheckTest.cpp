@@ -111,7 +111,7 @@ TEST(ScriptSyntaxCheck, AcceptsWhatTheEngineRunsAndPlacesWhatItCannotParse) {
       {"unterminated template", "const t = `abc\n${x}\n", Place{3, 1}},
       {"await outside async in a classic script", "function f() {}\nawait f();\n", Place{2, 1}},
       // The text's own "use strict" still holds, though our guard line comes first.
-      {"with in strict code", "'use strict';\nwith (a) {}\n", Place{2, 1}},
+      {"with in strict code", "/* licence */\n'use strict';\nwith (a) {}\n", Place{3, 1}},
       // Modules are strict code: an old octal literal is a mistake there.
       {"legacy octal in a module", "export const a = 1;\nconst o = 010;\n", Place{2, 11}},
       // Each text is parsed afresh: the names an earlier one declared are not taken.
@@ -119,8 +119,8 @@ TEST(ScriptSyntaxCheck, AcceptsWhatTheEngineRunsAndPlacesWhatItCannotParse) {
       // The words in comments, strings and property names make no module.
       {"import and export only as text and properties",
        "// import x from 'y'\nconst s = \"export default 1\";\nobj.import = {export: 1};\n"
-       "await s;\n",
-       Place{4, 1}},
+       "const t = `import ${s}`;\nawait s;\n",
+       Place{5, 1}},
       // Columns in UTF-16 units, as the pane counts them: the emoji is two.
       {"column after non-ASCII text", "const 名 = '😀'; let x = ;", Place{1, 25}},
       // Half a surrogate pair is one column, as in the pane.
