@@ -140,7 +140,8 @@ TEST(ScriptSyntaxCheck, BinaryLookingTextIsPlacedInsideIt) {
   QString junk;
   for (int i = 0; i < 20000; ++i) junk += QChar(char16_t((i * 7919 + i / 7) % 0xFFFF));
   int lines = 1;
-  for (const QChar c : junk) lines += c == u'\n' || c == u'\r' ? 1 : 0;
+  // The engine ends lines at each of these, as JavaScript does.
+  for (const QChar c : junk) lines += QStringView(u"\n\r\u2028\u2029").contains(c) ? 1 : 0;
   ScriptSyntaxCheck check;
   const std::optional<Place> place = placeOf(checked(check, junk));
   ASSERT_TRUE(place.has_value());
