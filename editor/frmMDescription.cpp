@@ -17,7 +17,7 @@ using Style = platform::ButtonStyle;
 constexpr std::uint32_t kInactiveTitleBar = 0x80000003u;
 constexpr std::uint32_t kWindowBackground = 0x80000005u;
 constexpr std::uint32_t kButtonFace = 0x8000000Fu;
-constexpr const char* kSaveTip = "双击此处保存";
+constexpr const char* kSaveTip = "双击保存此窗格";
 
 // Tables are kept one row to an entry, aligned, so they read as tables.
 // clang-format off
@@ -75,8 +75,12 @@ const MenuRow kMenus[] = {
     {"mnuFileOpen", "mnuFile", "打开(&O)...", "F1"},
     {"mnuFileSave", "mnuFile", "保存(&S)", "F2"},
     {"mnuFileSaveAs", "mnuFile", "另存为(&A)...", "F3"},
+    {"mnuFileSaveAll", "mnuFile", "全部保存(&L)", "Ctrl+Shift+S"},
     {"mnuFilePrint", "mnuFile", "打印(&P)..."},
     {"mnuFileBar0", "mnuFile", "-"},
+    {"mnuFileRecent", "mnuFile", "最近打开的文件(&R)", nullptr, Check::None, nullptr, true},
+    {"mnuFileLastPage", "mnuFile", "重新打开上次的网页(&W)"},
+    {"mnuFileBar2", "mnuFile", "-"},
     {"mnuFileExport", "mnuFile", "导出为单个网页(&E)..."},
     {"mnuFileBrowser", "mnuFile", "在浏览器中打开(&B)"},
     {"mnuFileBar1", "mnuFile", "-"},
