@@ -39,6 +39,8 @@ void frmM::recallSettings() {
     if (row.width == width) setPreviewWidth(row.width);
   const double zoom = settings.number(key(keys::kPreviewZoom), previewZoom_);
   if (std::isfinite(zoom)) setPreviewZoom(zoom);
+  const double paneZoom = settings.number(key(keys::kPaneZoom), paneZoom_);
+  if (std::isfinite(paneZoom)) setPaneZoom(paneZoom);
 
   for (const QString& file : settings.list(key(keys::kRecentFiles)))
     if (!file.isEmpty() && !recentFiles_.contains(file) && recentFiles_.size() < keys::kRecentCount)

@@ -544,6 +544,17 @@ void frmM::mnuViewZoomOut_Click() { setPreviewZoom(nextZoom(previewZoom_, false)
 void frmM::mnuViewZoomReset_Click() { setPreviewZoom(1); }
 void frmM::mnuViewLineNumbers_Click() { setLineNumbersShown(!lineNumbersShown()); }
 
+void frmM::setPaneZoom(double zoom) {
+  // Below half the text is unreadable, beyond three times a pane holds a few words a line.
+  paneZoom_ = std::clamp(zoom, kPaneZoomLeast, kPaneZoomMost);
+  for (auto& pane : panes_) pane->box.setZoom(paneZoom_);
+  rememberNumber(keys::kPaneZoom, paneZoom_);
+}
+
+void frmM::mnuViewPaneZoomIn_Click() { setPaneZoom(nextZoom(paneZoom_, true)); }
+void frmM::mnuViewPaneZoomOut_Click() { setPaneZoom(nextZoom(paneZoom_, false)); }
+void frmM::mnuViewPaneZoomReset_Click() { setPaneZoom(1); }
+
 void frmM::setLineNumbersShown(bool shown) {
   mnuViewLineNumbers.setChecked(shown);
   for (auto& pane : panes_) pane->box.setLineNumbersShown(shown);
@@ -736,6 +747,9 @@ void frmM::bindEvents() {
       {"mnuViewZoomOut", Event::Click, &frmM::mnuViewZoomOut_Click},
       {"mnuViewZoomReset", Event::Click, &frmM::mnuViewZoomReset_Click},
       {"mnuViewLineNumbers", Event::Click, &frmM::mnuViewLineNumbers_Click},
+      {"mnuViewPaneZoomIn", Event::Click, &frmM::mnuViewPaneZoomIn_Click},
+      {"mnuViewPaneZoomOut", Event::Click, &frmM::mnuViewPaneZoomOut_Click},
+      {"mnuViewPaneZoomReset", Event::Click, &frmM::mnuViewPaneZoomReset_Click},
       {"mnuTxtFont", Event::Click, &frmM::mnuTxtFont_Click},
       {"mnuTxtColor", Event::Click, &frmM::mnuTxtColor_Click},
       {"mnuTxtBold", Event::Click, &frmM::mnuTxtBold_Click},

@@ -123,6 +123,13 @@ class frmM {
   void mnuViewZoomOut_Click();
   void mnuViewZoomReset_Click();
   void mnuViewLineNumbers_Click();
+  void mnuViewPaneZoomIn_Click();
+  void mnuViewPaneZoomOut_Click();
+  void mnuViewPaneZoomReset_Click();
+  // The size of the three panes' text and line numbers together, 1 being the described font's;
+  // a switch remembered between runs.
+  void setPaneZoom(double zoom);
+  double paneZoom() const { return paneZoom_; }
   // Whether the panes show line numbers (View's check follows).
   void setLineNumbersShown(bool shown);
   bool lineNumbersShown() const;
@@ -238,6 +245,7 @@ class frmM {
   bool homeFolderNoticed_ = false;
   int previewWidth_ = 0;
   double previewZoom_ = 1;
+  double paneZoom_ = 1;
   std::shared_ptr<const preview::PreviewSite> shownSite_;
   int caretPane_ = -1;             // the pane whose caret the outline follows: 0 HTML, 1 CSS
   std::array<int, 2> editions_{};  // counts the HTML and CSS panes' edits

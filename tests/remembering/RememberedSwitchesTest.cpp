@@ -41,6 +41,10 @@ const Switch kSwitches[] = {
      }},
     {"completion", [](Remembering& t) { t.form->setCompletion(false); },
      [](Remembering& t) { return !t.form->completion(); }},
+    {"pane_zoom", [](Remembering& t) { t.chooseMenu("mnuViewPaneZoomOut"); },
+     [](Remembering& t) {
+       return t.form->paneZoom() == 0.9 && t.qtWindow().pane("RichTextBox3").zoom() == 0.9;
+     }},
 };
 
 class RememberedSwitch : public Remembering, public ::testing::WithParamInterface<Switch> {};

@@ -13,6 +13,7 @@ namespace tavelin::testing {
 // destroyed as at exit and a new one made over the same file.
 class Remembering : public FileCommands {
  public:
+  using EditorFixture::qtWindow;
   QString settingsFile() const { return configDir.filePath(QStringLiteral("Tavelin.ini")); }
 
   void restart() {
