@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "QtSettings.h"
@@ -28,6 +30,25 @@ class SettingsFile : public ::testing::Test {
   }
   QTemporaryDir dir;
 };
+
+// The program's own settings: in the user's config folder (under test, the one Qt's test mode
+// gives), under the names the program sets.
+TEST_F(SettingsFile, TheProgramsSettingsAreInTheUsersConfigFolder) {
+  const QString application = QCoreApplication::applicationName();
+  const QString organisation = QCoreApplication::organizationName();
+  QCoreApplication::setApplicationName(u"Tavelin"_s);
+  QCoreApplication::setOrganizationName(u"Tavelin"_s);
+  const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           u"/Tavelin/Tavelin.ini"_s;
+  {
+    platform::QtSettings settings;
+    settings.setFlag(u"view/live"_s, true);
+    EXPECT_EQ(settings.fileName().toStdString(), expected.toStdString());
+  }
+  QCoreApplication::setApplicationName(application);
+  QCoreApplication::setOrganizationName(organisation);
+  EXPECT_TRUE(platform::QtSettings(expected).flag(u"view/live"_s, false));
+}
 
 TEST_F(SettingsFile, ValuesComeBackInANewReaderAsWritten) {
   {
