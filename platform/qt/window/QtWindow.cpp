@@ -101,7 +101,12 @@ struct QtWindow::MenuBinding : MenuItem {
   }
   void setEntries(const QStringList& texts) override {
     if (!entries) MenuItem::setEntries(texts);
-    entries->clear();
+    // Choosing an entry may set the entries anew while that entry is still being triggered: the
+    // old ones go once it has returned.
+    for (QAction* old : entries->actions()) {
+      entries->removeAction(old);
+      old->deleteLater();
+    }
     for (int i = 0; i < texts.size(); ++i) {
       // Entries are often file names: an ampersand in one is text, not a mnemonic.
       QString shown = texts[i];
