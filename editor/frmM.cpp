@@ -113,7 +113,8 @@ void frmM::setCompletion(bool on) {
 void frmM::Show(const QStringList& files, bool lastPage) {
   guarded([this] { Form_Load(); });
   window_->show();
-  // The files named after --last are the newer wish: they open last, into the panes of their type.
+  // Files named beside --last are the newer wish: they open after the last page, each into the
+  // pane of its type.
   if (lastPage) guarded([this] { reopenLastPage(); });
   // Files first: text recovered from a crash is newer than any file, and the user chooses it.
   openFiles(files);
