@@ -148,6 +148,10 @@ BrowserWidget::BrowserWidget(QWidget* parent) : QWidget(parent) {
   makeWindowForOpenGL();
 }
 
+// A page going away answers the scripts it still owed with nothing, from its destructor, when
+// the view is gone already: the link, which would read the view, goes first.
+BrowserWidget::~BrowserWidget() { delete link_; }
+
 namespace {
 
 // The engine's view draws into a Qt Quick widget, which asks the toolkit to compose the window

@@ -96,6 +96,7 @@ class BrowserWidget : public QWidget, public BrowserView {
   Q_OBJECT
  public:
   explicit BrowserWidget(QWidget* parent);
+  ~BrowserWidget() override;
   void navigate(const QString& target) override;
   void showPreview(std::shared_ptr<const preview::PreviewSite> site) override;
   void onSourceClick(std::function<void(preview::SourceLine)> handler) override;
