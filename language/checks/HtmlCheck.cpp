@@ -118,7 +118,8 @@ std::u16string fromUtf8(std::string_view text) {
       continue;
     }
     char32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     i += std::size_t(extra) + 1;
     if (c >= 0x10000) {
       out += char16_t(0xD800 + ((c - 0x10000) >> 10));
@@ -160,8 +161,7 @@ bool isNoise(std::string_view key, std::string_view message) {
       "MISSING_TITLE_ELEMENT",  // a pane may hold a page's body alone
       "TRIM_EMPTY_ELEMENT",     // an empty <p> or <span> a script fills
       "PROPRIETARY_ATTRIBUTE",  // data-*, aria-*, role and attributes newer than libtidy
-      "PROPRIETARY_ELEMENT",
-      "PREVIOUS_LOCATION",
+      "PROPRIETARY_ELEMENT",   "PREVIOUS_LOCATION",
   };
   for (std::string_view noise : kNoise)
     if (key == noise) return true;
@@ -259,8 +259,7 @@ std::string messageText(TidyMessage message) {
   const char* localised = tidyGetMessage(message);
   if (english && localised && std::strcmp(localised, tidyGetMessageDefault(message)) == 0) {
     for (const Translation& translation : kTranslations)
-      if (translation.english == english)
-        return filled(translation.chinese, argumentsOf(message));
+      if (translation.english == english) return filled(translation.chinese, argumentsOf(message));
   }
   return localised ? localised : "";
 }
