@@ -25,7 +25,7 @@ class PaneCheck : public QObject {
   // Larger panes are not checked: a check of megabytes would lag the text by seconds anyway.
   static constexpr qsizetype kLargestChecked = 4 * 1024 * 1024;
   // More underlines than this are no help to anyone and cost each paint.
-  static constexpr int kMostUnderlines = 1000;
+  static constexpr int kMostUnderlines = 200;
 
   // `text` gives the pane's text as checked (line ends as the pane counts lines).
   PaneCheck(QTextEdit& edit, PaneHighlights& highlights, std::function<QString()> text,
