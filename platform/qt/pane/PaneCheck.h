@@ -24,7 +24,8 @@ class PaneCheck : public QObject {
   static constexpr int kRestMs = 300;
   // Larger panes are not checked: a check of megabytes would lag the text by seconds anyway.
   static constexpr qsizetype kLargestChecked = 4 * 1024 * 1024;
-  // More underlines than this are no help to anyone and cost each paint.
+  // More underlines than this are no help to anyone, and placing each makes the toolkit lay out
+  // its line, which in a pane of noise is most of a second.
   static constexpr int kMostUnderlines = 200;
 
   // `text` gives the pane's text as checked (line ends as the pane counts lines).
