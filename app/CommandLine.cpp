@@ -11,6 +11,8 @@ CommandLine::CommandLine() {
       u"Tavelin：网页的 HTML、CSS 和 JavaScript 代码编辑器，带预览。"_s);
   parser_.addHelpOption();
   parser_.addVersionOption();
+  parser_.addOption(
+      QCommandLineOption(u"last"_s, u"重新打开上次的网页：三个代码编辑区上次打开或保存的文件。"_s));
   parser_.addPositionalArgument(
       u"文件"_s,
       u"要打开的文件：.css 文件进入 CSS 代码编辑区，.js 文件进入 JS 代码编辑区，"
@@ -39,5 +41,7 @@ QStringList CommandLine::files() const {
   for (const QString& file : parser_.positionalArguments()) files << formats::absoluteName(file);
   return files;
 }
+
+bool CommandLine::lastPage() const { return parser_.isSet(u"last"_s); }
 
 }  // namespace tavelin::app

@@ -5,7 +5,7 @@
 
 namespace tavelin::app {
 
-// The program's command line: --help, --version and the files to open. Describe it once a
+// The program's command line: --help, --version, --last and the files to open. Describe it once a
 // translator is installed, so the parser's own texts come out in Chinese too.
 class CommandLine {
  public:
@@ -27,6 +27,8 @@ class CommandLine {
 
   // The files named, each made an absolute path, so the window shows and keeps the full path.
   QStringList files() const;
+  // Whether the page the panes last held is to be opened again (--last).
+  bool lastPage() const;
 
  private:
   QCommandLineParser parser_;

@@ -43,6 +43,6 @@ int main(int argc, char* argv[]) {
   tavelin::platform::QtServices services;
   tavelin::editor::frmM form(services.services());
   services.setOwner(&static_cast<tavelin::platform::QtWindow&>(form.window()).mainWindow());
-  form.Show(line.files());
+  form.Show(line.files(), line.lastPage());
   return QApplication::exec();
 }

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace tavelin::editor {
 
 QByteArray standalonePageOfPanes(const PreviewPanes& panes, bool leadToFolder) {
-  const auto site = previewOfPanes(panes);
+  const auto site = previewOfPanes(panes, false);
   const preview::Answer page = site->resolve(site->pageUrl());
   const QString joined = page.document ? QString::fromUtf8(page.document->bytes) : QString();
   // A page without a file of its own has no folder of its own to lead to.

@@ -4,10 +4,11 @@
 
 namespace tavelin::editor {
 
-std::shared_ptr<const preview::PreviewSite> previewOfPanes(const PreviewPanes& panes) {
+std::shared_ptr<const preview::PreviewSite> previewOfPanes(const PreviewPanes& panes,
+                                                           bool positions) {
   return preview::assembleSite({panes.html.text(), panes.css.text(), panes.js.text()},
                                {panes.htmlFile, panes.cssFile, panes.jsFile}, PreviewFile(),
-                               QStringLiteral("preview"));
+                               QStringLiteral("preview"), positions);
 }
 
 }  // namespace tavelin::editor

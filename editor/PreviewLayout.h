@@ -21,6 +21,10 @@ inline constexpr PageWidthItem kPageWidths[] = {
 inline constexpr double kZoomSteps[] = {0.25, 0.33, 0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
                                         1.25, 1.5,  1.75, 2.0,  2.5,  3.0, 4.0, 5.0};
 
+// The panes zoom in the same steps, within these.
+inline constexpr double kPaneZoomLeast = 0.5;
+inline constexpr double kPaneZoomMost = 3.0;
+
 // The next step up (`up`) or down from `zoom`; the last step stays where it is.
 inline double nextZoom(double zoom, bool up) {
   constexpr double kNear = 0.001;

@@ -2,6 +2,7 @@
 // in the HTML or CSS pane becomes an outline over the page, a picked element the HTML pane's caret.
 #include <optional>
 
+#include "Remembered.h"
 #include "frmM.h"
 
 namespace tavelin::editor {
@@ -36,6 +37,7 @@ void frmM::Timer3_Timer() {
 
 void frmM::setSyncHighlight(bool on) {
   mnuViewSync.setChecked(on);
+  remember(keys::kSyncHighlight, on);
   if (on) {
     Timer3.setEnabled(true);
   } else {

@@ -14,6 +14,7 @@
 #include "PlatformFailure.h"
 #include "PreviewLayout.h"
 #include "PrivateFile.h"
+#include "Remembered.h"
 #include "WholeFile.h"
 #include "formats/FileName.h"
 #include "frmMDescription.h"
@@ -97,6 +98,7 @@ frmM::frmM(platform::Services services, layout::LayoutEngine& layoutEngine)
 }
 
 frmM::~frmM() {
+  guarded([this] { rememberPage(); });
   // A normal exit: the snapshots go first, and nothing the window does while it is torn down
   // reaches recovery any more.
   recovery_.reset();
@@ -105,11 +107,15 @@ frmM::~frmM() {
 void frmM::setCompletion(bool on) {
   completion_ = on;
   for (auto& pane : panes_) pane->box.setCompletionOn(on);
+  remember(keys::kCompletion, on);
 }
 
-void frmM::Show(const QStringList& files) {
+void frmM::Show(const QStringList& files, bool lastPage) {
   guarded([this] { Form_Load(); });
   window_->show();
+  // Files named beside --last are the newer wish: they open after the last page, each into the
+  // pane of its type.
+  if (lastPage) guarded([this] { reopenLastPage(); });
   // Files first: text recovered from a crash is newer than any file, and the user chooses it.
   openFiles(files);
   guarded([this] { recovery_->offer(); });
@@ -135,6 +141,7 @@ void frmM::Form_Load() {
   strHtmlFile.clear();
   blnHtmlHasFile = vbFalse;
   for (auto& pane : panes_) pane->box.switchWordWrapOff();
+  recallSettings();
 }
 
 void frmM::Form_Resize() {
@@ -146,10 +153,14 @@ void frmM::Form_Resize() {
 }
 
 void frmM::Form_QueryUnload(Boolean& Cancel, int /*UnloadMode*/) {
-  // Unsaved CSS or JS text is lost on closing just as surely as HTML text, so any dirty pane asks.
-  const bool unsaved = blnHtmlDirty == vbTrue || blnCssDirty == vbTrue || blnJsDirty == vbTrue;
-  if (!unsaved) return;
-  if (services_.messageBox.askYesNo(u"当前记录尚未保存，确认要退出?"_s, u"提示"_s) ==
+  // Unsaved CSS or JS text is lost on closing just as surely as HTML text, so any dirty pane asks,
+  // and the question names them: the user may not have looked at that pane for a while.
+  QStringList unsaved;
+  for (auto& pane : panes_)
+    if (pane->dirty == vbTrue) unsaved << pane->cleanCaption;
+  if (unsaved.isEmpty()) return;
+  if (services_.messageBox.askYesNo(
+          u"当前记录尚未保存（%1），确认要退出?"_s.arg(unsaved.join(u"、"_s)), u"提示"_s) ==
       platform::MessageBox::No)
     Cancel = vbTrue;
 }
@@ -178,6 +189,7 @@ void frmM::restored(Pane& pane) {
   // The caption names the page the menus and the toolbar act on, as Open shows it: the HTML
   // pane's file. Put there after a restore, a CSS or JS file would read as the file Save writes.
   if (&pane == panes_[0].get() && pane.hasFile == vbTrue) window_->form().setCaption(pane.file);
+  rememberPage();
 }
 
 void frmM::reopen(Pane& pane, const QString& path) {
@@ -193,6 +205,7 @@ void frmM::rebound(Pane& pane, const platform::RichTextPane::FileBinding& bindin
   pane.hasFile = binding.hasFile ? vbTrue : vbFalse;
   // The window's caption names the HTML pane's file.
   if (&pane == panes_[0].get()) window_->form().setCaption(binding.caption);
+  rememberPage();
 }
 
 void frmM::switchTo(Pane& shown) {
@@ -261,6 +274,8 @@ void frmM::openInto(Pane& pane, const QString& path) {
   window_->form().setCaption(path);
   // The pane holds exactly the file it is now bound to: nothing in it is unsaved.
   if (!loaded.richText) markSaved(pane);
+  rememberRecent(path);
+  rememberPage();
   const formats::TextFileFormat format = pane.box.fileFormat();
   if (loaded.unreadableBytes > 0)
     services_.messageBox.inform(
@@ -311,6 +326,8 @@ void frmM::saveAs(Pane& pane) {
   window_->form().setCaption(chosen);
   pane.hasFile = vbTrue;
   markSaved(pane);
+  rememberRecent(chosen);
+  rememberPage();
 }
 
 bool frmM::mayOverwrite(Pane& pane) {
@@ -399,6 +416,13 @@ void frmM::mnuFileBrowser_Click() {
 }
 
 void frmM::mnuFileExit_Click() { window_->form().unload(); }
+
+void frmM::mnuFileSaveAll_Click() {
+  // Each pane on its own: a pane whose Save As is cancelled or whose write fails keeps its text
+  // and is reported, and the panes after it are saved all the same.
+  for (auto& pane : panes_)
+    if (pane->dirty == vbTrue) guarded([&] { save(*pane); });
+}
 
 // ---- Edit and format commands ----
 
@@ -493,6 +517,7 @@ void frmM::mnuViewToolbar_Click() {
 void frmM::mnuViewLive_Click() {
   mnuViewLive.setChecked(!mnuViewLive.checked());
   if (!mnuViewLive.checked()) Timer2.setEnabled(false);
+  remember(keys::kLivePreview, mnuViewLive.checked());
 }
 
 void frmM::mnuViewDevTools_Click() { WebBrowser1.showDeveloperTools(); }
@@ -502,11 +527,13 @@ void frmM::setPreviewWidth(int cssPixels) {
   for (const PageWidthItem& row : kPageWidths)
     window_->menuItem(row.item).setChecked(row.width == previewWidth_);
   WebBrowser1.setPageWidth(previewWidth_, previewZoom_);
+  rememberNumber(keys::kPreviewWidth, previewWidth_);
 }
 
 void frmM::setPreviewZoom(double zoom) {
   previewZoom_ = std::clamp(zoom, kZoomSteps[0], std::end(kZoomSteps)[-1]);
   WebBrowser1.setPageWidth(previewWidth_, previewZoom_);
+  rememberNumber(keys::kPreviewZoom, previewZoom_);
 }
 
 void frmM::mnuViewWidthOwn_Click() { setPreviewWidth(0); }
@@ -518,9 +545,21 @@ void frmM::mnuViewZoomOut_Click() { setPreviewZoom(nextZoom(previewZoom_, false)
 void frmM::mnuViewZoomReset_Click() { setPreviewZoom(1); }
 void frmM::mnuViewLineNumbers_Click() { setLineNumbersShown(!lineNumbersShown()); }
 
+void frmM::setPaneZoom(double zoom) {
+  // Below half the text is unreadable, beyond three times a pane holds a few words a line.
+  paneZoom_ = std::clamp(zoom, kPaneZoomLeast, kPaneZoomMost);
+  for (auto& pane : panes_) pane->box.setZoom(paneZoom_);
+  rememberNumber(keys::kPaneZoom, paneZoom_);
+}
+
+void frmM::mnuViewPaneZoomIn_Click() { setPaneZoom(nextZoom(paneZoom_, true)); }
+void frmM::mnuViewPaneZoomOut_Click() { setPaneZoom(nextZoom(paneZoom_, false)); }
+void frmM::mnuViewPaneZoomReset_Click() { setPaneZoom(1); }
+
 void frmM::setLineNumbersShown(bool shown) {
   mnuViewLineNumbers.setChecked(shown);
   for (auto& pane : panes_) pane->box.setLineNumbersShown(shown);
+  remember(keys::kLineNumbers, shown);
 }
 
 bool frmM::lineNumbersShown() const { return mnuViewLineNumbers.checked(); }
@@ -692,6 +731,8 @@ void frmM::bindEvents() {
       {"mnuFileExport", Event::Click, &frmM::mnuFileExport_Click},
       {"mnuFileBrowser", Event::Click, &frmM::mnuFileBrowser_Click},
       {"mnuFileExit", Event::Click, &frmM::mnuFileExit_Click},
+      {"mnuFileSaveAll", Event::Click, &frmM::mnuFileSaveAll_Click},
+      {"mnuFileLastPage", Event::Click, &frmM::mnuFileLastPage_Click},
       {"mnuEditCut", Event::Click, &frmM::mnuEditCut_Click},
       {"mnuEditCopy", Event::Click, &frmM::mnuEditCopy_Click},
       {"mnuEditPaste", Event::Click, &frmM::mnuEditPaste_Click},
@@ -712,6 +753,9 @@ void frmM::bindEvents() {
       {"mnuViewZoomOut", Event::Click, &frmM::mnuViewZoomOut_Click},
       {"mnuViewZoomReset", Event::Click, &frmM::mnuViewZoomReset_Click},
       {"mnuViewLineNumbers", Event::Click, &frmM::mnuViewLineNumbers_Click},
+      {"mnuViewPaneZoomIn", Event::Click, &frmM::mnuViewPaneZoomIn_Click},
+      {"mnuViewPaneZoomOut", Event::Click, &frmM::mnuViewPaneZoomOut_Click},
+      {"mnuViewPaneZoomReset", Event::Click, &frmM::mnuViewPaneZoomReset_Click},
       {"mnuTxtFont", Event::Click, &frmM::mnuTxtFont_Click},
       {"mnuTxtColor", Event::Click, &frmM::mnuTxtColor_Click},
       {"mnuTxtBold", Event::Click, &frmM::mnuTxtBold_Click},
@@ -727,6 +771,8 @@ void frmM::bindEvents() {
                 [this, handler = b.handler] { guarded([&] { (this->*handler)(); }); });
   window_->onButtonClick(
       "tbToolBar", [this](const QString& key) { guarded([&] { tbToolBar_ButtonClick(key); }); });
+  window_->onEntryClick("mnuFileRecent",
+                        [this](int index) { guarded([&] { mnuFileRecent_Click(index); }); });
   window_->onQueryUnload(
       [this](std::int16_t& cancel, int mode) { guarded([&] { Form_QueryUnload(cancel, mode); }); });
   window_->onResize([this] { Form_Resize(); });

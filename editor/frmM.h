@@ -37,9 +37,10 @@ class frmM {
                 layout::LayoutEngine& layoutEngine = layout::processEngine());
   ~frmM();
 
-  // Runs Form_Load, shows the window centred, opens the files named on the command line, then
-  // offers back the unsaved text a program that did not end normally left behind.
-  void Show(const QStringList& files = {});
+  // Runs Form_Load, shows the window centred, opens the last page when asked to and the files
+  // named on the command line, then offers back the unsaved text a program that did not end
+  // normally left behind.
+  void Show(const QStringList& files = {}, bool lastPage = false);
   // Opens files named on the command line, each into the pane of its type and bound to it as Open
   // binds the HTML pane. A file that cannot be opened is reported like Open's failures.
   void openFiles(const QStringList& paths);
@@ -82,6 +83,9 @@ class frmM {
   void mnuFileExport_Click();
   void mnuFileBrowser_Click();
   void mnuFileExit_Click();
+  void mnuFileSaveAll_Click();
+  void mnuFileLastPage_Click();
+  void mnuFileRecent_Click(int Index);
   void SaveCss();
   void SaveCssAs();
   void SaveJs();
@@ -119,6 +123,13 @@ class frmM {
   void mnuViewZoomOut_Click();
   void mnuViewZoomReset_Click();
   void mnuViewLineNumbers_Click();
+  void mnuViewPaneZoomIn_Click();
+  void mnuViewPaneZoomOut_Click();
+  void mnuViewPaneZoomReset_Click();
+  // The size of the three panes' text and line numbers together, 1 being the described font's;
+  // a switch remembered between runs.
+  void setPaneZoom(double zoom);
+  double paneZoom() const { return paneZoom_; }
   // Whether the panes show line numbers (View's check follows).
   void setLineNumbersShown(bool shown);
   bool lineNumbersShown() const;
@@ -145,9 +156,24 @@ class frmM {
   bool syncHighlight() const { return mnuViewSync.checked(); }
   void setSyncHighlight(bool on);
 
+  // The files opened or saved under a new name, newest first, as File's submenu lists them.
+  QStringList recentFiles() const { return recentFiles_; }
+
  private:
   struct Pane;
   void bindEvents();
+  // What the window remembers between runs (Remembered.cpp): the switches are read once at
+  // Form_Load and written as each changes.
+  void recallSettings();
+  void remember(const char* key, bool on);
+  void rememberNumber(const char* key, double value);
+  // A file was opened or saved under a new name: it heads the recent files.
+  void rememberRecent(const QString& path);
+  void showRecentFiles();
+  // The files the three panes are bound to, written whenever a binding changes and at exit.
+  void rememberPage();
+  // Opens the files of the page last remembered; those that are gone are named in one report.
+  void reopenLastPage();
   // The event boundary: a failure ends the command and is reported; it never ends the program.
   void guarded(const std::function<void()>& command);
   // A change of the pane's text, Undo and Redo included, leaves it unsaved or as its file holds it.
@@ -215,10 +241,14 @@ class frmM {
   std::array<std::unique_ptr<Pane>, 3> panes_;
   bool completion_ = true;
   std::unique_ptr<PaneRecovery> recovery_;
+  QStringList recentFiles_;
+  // While the remembered switches are put in place, writing them back would only repeat them.
+  bool recalling_ = false;
   // The preview serves the page's folder: said once when that folder is the whole home folder.
   bool homeFolderNoticed_ = false;
   int previewWidth_ = 0;
   double previewZoom_ = 1;
+  double paneZoom_ = 1;
   std::shared_ptr<const preview::PreviewSite> shownSite_;
   int caretPane_ = -1;             // the pane whose caret the outline follows: 0 HTML, 1 CSS
   std::array<int, 2> editions_{};  // counts the HTML and CSS panes' edits

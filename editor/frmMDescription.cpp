@@ -17,7 +17,9 @@ using Style = platform::ButtonStyle;
 constexpr std::uint32_t kInactiveTitleBar = 0x80000003u;
 constexpr std::uint32_t kWindowBackground = 0x80000005u;
 constexpr std::uint32_t kButtonFace = 0x8000000Fu;
-constexpr const char* kSaveTip = "双击此处保存";
+constexpr const char* kSaveTip = "双击保存此窗格";
+// The pane zoom keys work in any of the three panes, the preview's in the preview.
+constexpr const char* kPanes = "RichTextBox1 RichTextBox2 RichTextBox3";
 
 // Tables are kept one row to an entry, aligned, so they read as tables.
 // clang-format off
@@ -75,8 +77,12 @@ const MenuRow kMenus[] = {
     {"mnuFileOpen", "mnuFile", "打开(&O)...", "F1"},
     {"mnuFileSave", "mnuFile", "保存(&S)", "F2"},
     {"mnuFileSaveAs", "mnuFile", "另存为(&A)...", "F3"},
+    {"mnuFileSaveAll", "mnuFile", "全部保存(&L)", "Ctrl+Shift+S"},
     {"mnuFilePrint", "mnuFile", "打印(&P)..."},
     {"mnuFileBar0", "mnuFile", "-"},
+    {"mnuFileRecent", "mnuFile", "最近打开的文件(&R)", nullptr, Check::None, nullptr, true},
+    {"mnuFileLastPage", "mnuFile", "重新打开上次的网页(&W)"},
+    {"mnuFileBar2", "mnuFile", "-"},
     {"mnuFileExport", "mnuFile", "导出为单个网页(&E)..."},
     {"mnuFileBrowser", "mnuFile", "在浏览器中打开(&B)"},
     {"mnuFileBar1", "mnuFile", "-"},
@@ -109,6 +115,10 @@ const MenuRow kMenus[] = {
     {"mnuViewZoomIn", "mnuView", "放大预览(&I)", "Ctrl+=", Check::None, "WebBrowser1"},
     {"mnuViewZoomOut", "mnuView", "缩小预览(&O)", "Ctrl+-", Check::None, "WebBrowser1"},
     {"mnuViewZoomReset", "mnuView", "预览实际大小(&R)", "Ctrl+0", Check::None, "WebBrowser1"},
+    {"mnuViewBar3", "mnuView", "-"},
+    {"mnuViewPaneZoomIn", "mnuView", "放大代码(&G)", "Ctrl+=", Check::None, kPanes},
+    {"mnuViewPaneZoomOut", "mnuView", "缩小代码(&S)", "Ctrl+-", Check::None, kPanes},
+    {"mnuViewPaneZoomReset", "mnuView", "代码实际大小(&A)", "Ctrl+0", Check::None, kPanes},
     {"mnuTxt", nullptr, "文字(&T)"},
     {"mnuTxtFont", "mnuTxt", "字体(&F)"},
     {"mnuTxtColor", "mnuTxt", "颜色(&A)"},

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "language/Problem.h"
 #include "preview/PreviewSite.h"
@@ -27,6 +29,13 @@ class MenuItem {
   virtual ~MenuItem() = default;
   virtual bool checked() const = 0;
   virtual void setChecked(bool on) = 0;
+  // The entries of an item that opens a list the program fills at run time (MenuRow::entries):
+  // shown in order, the item disabled while there are none. Other items have no entries, and
+  // setting them is a programming error.
+  virtual void setEntries(const QStringList& entries) {
+    (void)entries;
+    throw std::logic_error("the menu item lists no entries");
+  }
 };
 
 class Toolbar {

@@ -150,6 +150,12 @@ class RichTextPane {
   virtual void setLineNumbersShown(bool shown) = 0;
   virtual bool lineNumbersShown() const = 0;
 
+  // The size the pane shows its text and line numbers at, 1 being the described font's: a way
+  // of looking, no change of the text (nothing unsaved, nothing to undo). A size the user gave
+  // characters with the font command stays as given.
+  virtual void setZoom(double factor) = 0;
+  virtual double zoom() const = 0;
+
   // The pane's own undo history, and selecting its whole text.
   virtual void undoEdit() = 0;
   virtual void redoEdit() = 0;

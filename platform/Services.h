@@ -7,6 +7,7 @@
 namespace tavelin::platform {
 
 class CommonDialog;
+class Settings;
 class SnapshotStore;
 
 // The system clipboard, plain text only.
@@ -59,6 +60,8 @@ struct Services {
   Clock& clock;
   // Where unsaved text is kept against a crash; without one, nothing is kept.
   SnapshotStore* snapshots = nullptr;
+  // What is remembered between runs; without one, every run starts from the defaults.
+  Settings* settings = nullptr;
 };
 
 }  // namespace tavelin::platform

@@ -41,6 +41,8 @@ class Window {
   virtual void on(std::string_view control, Event event, std::function<void()> handler) = 0;
   virtual void onButtonClick(std::string_view toolbar,
                              std::function<void(const QString& key)> handler) = 0;
+  // A menu item of entries (MenuRow::entries): index is the chosen entry's, from 0.
+  virtual void onEntryClick(std::string_view menuItem, std::function<void(int index)> handler) = 0;
   // cancel is a truth value (-1 keeps the window open); unloadMode says why it is closing.
   virtual void onQueryUnload(std::function<void(std::int16_t& cancel, int unloadMode)> handler) = 0;
   virtual void onResize(std::function<void()> handler) = 0;

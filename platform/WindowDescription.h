@@ -55,9 +55,12 @@ struct MenuRow {
   const char* caption;             // "-" makes a separator
   const char* shortcut = nullptr;  // QKeySequence text: "Ctrl+N", "F1"
   Check check = Check::None;
-  // A control: the shortcut works only while the focus is in it, so other controls may give the
-  // same keys a meaning of their own. nullptr: anywhere in the window.
+  // Controls, separated by spaces: the shortcut works only while the focus is in one of them, so
+  // other controls may give the same keys a meaning of their own. nullptr: anywhere in the window.
   const char* shortcutScope = nullptr;
+  // A submenu whose entries the program sets at run time (MenuItem::setEntries); choosing one
+  // reaches the handler given to Window::onEntryClick with the entry's index.
+  bool entries = false;
 };
 
 enum class ButtonStyle { Normal, Separator, Grouped };

@@ -107,6 +107,19 @@ std::optional<std::u16string> endTagFor(Language language, std::u16string_view l
   return u"</" + std::u16string(tag.name) + u">";
 }
 
+// The end tag a '>' typed at `column` finishes when the same end tag follows the caret.
+std::optional<std::u16string> endTagAhead(std::u16string_view line, int column) {
+  const std::size_t open = line.substr(0, std::size_t(column)).rfind(u"</");
+  if (open == std::u16string_view::npos) return std::nullopt;
+  const std::u16string_view name = line.substr(open + 2, std::size_t(column) - open - 2);
+  if (name.empty()) return std::nullopt;
+  for (const char16_t c : name)
+    if (!isWordCharacter(c) && c != u'-' && c != u':') return std::nullopt;
+  std::u16string end = u"</" + std::u16string(name) + u">";
+  if (!line.substr(std::size_t(column)).starts_with(end)) return std::nullopt;
+  return end;
+}
+
 int indentationOf(std::u16string_view line) {
   int i = 0;
   while (i < int(line.size()) && isSpace(line[std::size_t(i)])) ++i;
@@ -130,6 +143,8 @@ Typed typedCharacter(Language language, std::u16string_view line, const lexers::
   }
   const Language here = languageAtCaret(language, line, start, column);
   if (typed == u'>' && here == Language::Html) {
+    if (std::optional<std::u16string> ahead = endTagAhead(line, column))
+      return {Typed::EndTagOver, *ahead};
     if (std::optional<std::u16string> end = endTagFor(language, line, start, column))
       return {Typed::Closed, *end};
     return {};

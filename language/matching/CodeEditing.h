@@ -19,6 +19,9 @@ struct Typed {
     Plain,     // inserted as it is
     StepOver,  // the same character is already after the caret: the caret moves past it
     Closed,    // inserted, with `after` written after the caret
+    // The '>' finishes an end tag typed just before the same end tag, the one '>' of a start tag
+    // wrote: the one ahead (`after`) gives way, so a whole element typed by hand is written once.
+    EndTagOver,
   } kind = Plain;
   std::u16string after;
   bool operator==(const Typed&) const = default;

@@ -28,6 +28,7 @@ TEST(CommandLine, ReadsTheFilesAsAbsolutePathsAndTellsInformationRequestsApart) 
     bool parses;
     bool onlyInformation;
     QStringList files;
+    bool lastPage = false;
   };
   const QString here = QDir::currentPath();
   const Case cases[] = {
@@ -45,6 +46,14 @@ TEST(CommandLine, ReadsTheFilesAsAbsolutePathsAndTellsInformationRequestsApart) 
       {"version", {u"--version"_s}, true, true, {}},
       {"short help beside a file", {u"a.html"_s, u"-h"_s}, true, true, {here + u"/a.html"_s}},
       {"an unknown option", {u"--frobnicate"_s}, false, false, {}},
+      {"the last page", {u"--last"_s}, true, false, {}, true},
+      {"the last page and a file",
+       {u"a.css"_s, u"--last"_s},
+       true,
+       false,
+       {here + u"/a.css"_s},
+       true},
+      {"a file named --last after --", {u"--"_s, u"--last"_s}, true, false, {here + u"/--last"_s}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,6 +63,7 @@ TEST(CommandLine, ReadsTheFilesAsAbsolutePathsAndTellsInformationRequestsApart) 
     EXPECT_EQ(app::CommandLine::asksOnlyForInformation(arguments), c.onlyInformation);
     if (c.parses) {
       EXPECT_EQ(line.files(), c.files);
+      EXPECT_EQ(line.lastPage(), c.lastPage);
     }
   }
 }

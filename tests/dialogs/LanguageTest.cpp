@@ -57,7 +57,7 @@ TEST_F(RealMessageBoxes, UnloadQuestionAsksInChineseAndNoKeepsTheWindow) {
   mainWindow().close();
 
   EXPECT_EQ(shown.title, u"提示"_s);
-  EXPECT_EQ(shown.text, u"当前记录尚未保存，确认要退出?"_s);
+  EXPECT_EQ(shown.text, u"当前记录尚未保存（HTML代码编辑区），确认要退出?"_s);
   EXPECT_EQ(shown.buttons, QStringList({u"否(&N)"_s, u"是(&Y)"_s}));
   EXPECT_EQ(shown.defaultButton, u"是(&Y)"_s);
   EXPECT_TRUE(mainWindow().isVisible());

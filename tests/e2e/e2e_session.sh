@@ -1,7 +1,8 @@
 # What every end-to-end script does first, sourced with the script's own arguments:
 #   . "$(dirname "$0")/e2e_session.sh" "$@"      (arguments: <tavelin executable> <artefact folder>)
-# The script runs again under Xvfb on a 1280 x 900 screen, with cache and data folders of its own
-# under $e2e_home, so that it never meets the user's files, unsaved text or another run's. Helpers
+# The script runs again under Xvfb on a 1280 x 900 screen, with cache, config and data folders of its own
+# under $e2e_home, so that it never meets the user's files, unsaved text, remembered settings or
+# another run's. Helpers
 # for waiting and for leaving the program the way a person does follow.
 program="$1"
 artefacts="$2"
@@ -16,6 +17,7 @@ fi
 unset QT_QPA_PLATFORM
 e2e_home="$(mktemp -d)"
 export XDG_CACHE_HOME="$e2e_home/cache" XDG_DATA_HOME="$e2e_home/data"
+export XDG_CONFIG_HOME="$e2e_home/config"
 preview="$XDG_CACHE_HOME/Tavelin/Tavelin/test.html"
 recovery="$XDG_DATA_HOME/Tavelin/Tavelin/recovery"
 pid=""

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built program started with files, as a desktop's "open with" starts it: the files open into
-# their panes, a missing one is reported in a message box, and the window is there all the same.
+# their panes, a missing one is reported in a message box, and the window is there all the same;
+# started again with --last, it opens the same page.
 # Usage: run_command_line_e2e.sh <tavelin executable> <artefact folder>
 set -euo pipefail
 . "$(dirname "$0")/e2e_session.sh" "$@"
@@ -41,4 +42,19 @@ echo "the HTML file opened into the HTML pane"
 # Nothing is unsaved, so Exit closes without a question.
 choose_exit "$window"
 expect_program_ended
-echo "1 passed, 0 failed"
+[ -s "$XDG_CONFIG_HOME/Tavelin/Tavelin.ini" ] || { echo "no settings file in the config folder"; exit 1; }
+
+# Started with --last, the program opens the page again: the HTML file last, so the caption names it.
+rm -f "$preview"
+"$program" --last >>"$artefacts/e2e-command-line.log" 2>&1 &
+pid=$!
+window=$(window_named '\.html$' 30) || { echo "--last showed no window titled after the page"; exit 1; }
+echo "with --last the window shows: $(xdotool getwindowname "$window")"
+xdotool mousemove --window "$window" 660 50 click 1
+wait_for 5 test -s "$preview" || true
+[ "$(cat "$preview" 2>/dev/null)" = '<p>从命令行打开</p>' ] ||
+  { echo "after --last the HTML pane holds: $(cat "$preview" 2>/dev/null)"; exit 1; }
+echo "--last opened the page again"
+choose_exit "$window"
+expect_program_ended
+echo "2 passed, 0 failed"

@@ -9,7 +9,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-enum class Unsaved { Nothing, Html, Css, Js, HtmlSaved };
+enum class Unsaved { Nothing, Html, Css, Js, HtmlAndJs, HtmlSaved };
 enum class CloseBy { Exit, CloseBox };
 
 struct UnloadCase {
@@ -43,7 +43,18 @@ const UnloadCase kUnloadCases[] = {
     {"unsaved_css_exit_yes_closes", Unsaved::Css, CloseBy::Exit, true, Answer::Yes, true},
     {"unsaved_js_exit_no_keeps_the_window", Unsaved::Js, CloseBy::Exit, true, Answer::No, false},
     {"unsaved_js_close_box_yes_closes", Unsaved::Js, CloseBy::CloseBox, true, Answer::Yes, true},
+    {"unsaved_html_and_js_exit_no_keeps_the_window", Unsaved::HtmlAndJs, CloseBy::Exit, true,
+     Answer::No, false},
 };
+
+// The question names the panes that hold unsaved text.
+QString question(Unsaved unsaved) {
+  const QString panes = unsaved == Unsaved::Css         ? u"CSS代码编辑区"_s
+                        : unsaved == Unsaved::Js        ? u"JS代码编辑区"_s
+                        : unsaved == Unsaved::HtmlAndJs ? u"HTML代码编辑区、JS代码编辑区"_s
+                                                        : u"HTML代码编辑区"_s;
+  return u"当前记录尚未保存（%1），确认要退出?"_s.arg(panes);
+}
 
 class UnloadQuestion : public FileCommands, public ::testing::WithParamInterface<UnloadCase> {
  protected:
@@ -76,6 +87,10 @@ TEST_P(UnloadQuestion, AskedForAnyUnsavedPaneAndNoKeepsEverything) {
     case Unsaved::Js:
       typeAtEnd(kJs, u"var a;"_s);
       break;
+    case Unsaved::HtmlAndJs:
+      typeAtEnd(kHtml, u"<p>未保存</p>"_s);
+      typeAtEnd(kJs, u"var a;"_s);
+      break;
     case Unsaved::HtmlSaved:
       typeAtEnd(kHtml, u"<p>已保存</p>"_s);
       dialog.answerFile(path(u"page.html"_s));
@@ -92,7 +107,7 @@ TEST_P(UnloadQuestion, AskedForAnyUnsavedPaneAndNoKeepsEverything) {
 
   if (c.asked) {
     ASSERT_EQ(messageBox.questions.size(), 1u);
-    EXPECT_EQ(messageBox.questions[0].text, u"当前记录尚未保存，确认要退出?"_s);
+    EXPECT_EQ(messageBox.questions[0].text, question(c.unsaved));
     EXPECT_EQ(messageBox.questions[0].title, u"提示"_s);
   } else {
     EXPECT_TRUE(messageBox.questions.empty());

@@ -51,7 +51,9 @@ class CompletionPopup : public PaneFixture {
 };
 
 TEST_F(CompletionPopup, TypingShowsAndNarrowsArrowsChooseEnterTakesInOneUndo) {
-  type(u"<body>\n<d"_s);
+  pane->setText(u"<body>\n"_s);
+  putCaretAtEnd(*pane);
+  type(u"<d"_s);
   ASSERT_TRUE(list().isVisible());
   EXPECT_TRUE(rows(*pane).contains(u"div"_s));
   EXPECT_TRUE(rows(*pane).contains(u"dl"_s));

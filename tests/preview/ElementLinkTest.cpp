@@ -203,7 +203,7 @@ TEST_F(ElementLinkTest, AClickInInspectModePutsTheCaretAtTheElementsStartTag) {
   show(html, css);
   QAction* inspect = menuAction("mnuViewInspect");
   ASSERT_NE(inspect, nullptr);
-  EXPECT_EQ(inspect->text(), u"检查元素(&I)"_s);
+  EXPECT_EQ(inspect->text(), u"检查元素(&E)"_s);
 
   struct Pick {
     bool ctrl;

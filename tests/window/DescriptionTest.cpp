@@ -157,9 +157,9 @@ TEST_F(WindowDescription, LabelsHaveCaptionsColoursTooltipsAndCursors) {
     bool handCursor;
   };
   const Expected labels[] = {
-      {"Label1", "HTML代码编辑区", 0x80000003u, "双击此处保存", false},
-      {"Label4", "CSS代码编辑区", 0x8000000Fu, "双击此处保存", false},
-      {"Label5", "JS代码编辑区", 0x8000000Fu, "双击此处保存", false},
+      {"Label1", "HTML代码编辑区", 0x80000003u, "双击保存此窗格", false},
+      {"Label4", "CSS代码编辑区", 0x8000000Fu, "双击保存此窗格", false},
+      {"Label5", "JS代码编辑区", 0x8000000Fu, "双击保存此窗格", false},
       {"Label2", "结果显示区：", 0x8000000Fu, "", false},
       {"Label3", "向开发者提交建议以及错误", 0x8000000Fu, "", true},
   };
@@ -219,6 +219,7 @@ struct ExpectedMenu {
   const char* caption;
   const char* shortcut;
   int checked;  // -1: no check mark, 0: off, 1: on
+  bool enabled = true;
 };
 
 const ExpectedMenu kBar[] = {
@@ -233,8 +234,13 @@ const std::pair<const char*, std::vector<ExpectedMenu>> kMenus[] = {
       {"mnuFileOpen", "打开(&O)...", "F1", -1},
       {"mnuFileSave", "保存(&S)", "F2", -1},
       {"mnuFileSaveAs", "另存为(&A)...", "F3", -1},
+      {"mnuFileSaveAll", "全部保存(&L)", "Ctrl+Shift+S", -1},
       {"mnuFilePrint", "打印(&P)...", "", -1},
       {"mnuFileBar0", "-", "", -1},
+      // Nothing remembered in this window: the list of recent files is empty.
+      {"mnuFileRecent", "最近打开的文件(&R)", "", -1, false},
+      {"mnuFileLastPage", "重新打开上次的网页(&W)", "", -1},
+      {"mnuFileBar2", "-", "", -1},
       {"mnuFileExport", "导出为单个网页(&E)...", "", -1},
       {"mnuFileBrowser", "在浏览器中打开(&B)", "", -1},
       {"mnuFileBar1", "-", "", -1},
@@ -244,6 +250,9 @@ const std::pair<const char*, std::vector<ExpectedMenu>> kMenus[] = {
       {"mnuEditCopy", "复制(&C)", "", -1},
       {"mnuEditPaste", "粘贴(&P)", "", -1},
       {"mnuEditBar0", "-", "", -1},
+      {"mnuEditUndo", "撤销(&U)", "Ctrl+Z", -1},
+      {"mnuEditRedo", "重做(&Y)", "Ctrl+Y", -1},
+      {"mnuEditSelectAll", "全选(&A)", "Ctrl+A", -1},
       {"mnuEditFind", "查找(&F)...", "Ctrl+F", -1},
       {"mnuEditReplace", "替换(&R)...", "Ctrl+H", -1},
       {"mnuEditGoTo", "转到行(&G)...", "Ctrl+G", -1}}},
@@ -263,7 +272,11 @@ const std::pair<const char*, std::vector<ExpectedMenu>> kMenus[] = {
       {"mnuViewBar2", "-", "", -1},
       {"mnuViewZoomIn", "放大预览(&I)", "Ctrl+=", -1},
       {"mnuViewZoomOut", "缩小预览(&O)", "Ctrl+-", -1},
-      {"mnuViewZoomReset", "预览实际大小(&R)", "Ctrl+0", -1}}},
+      {"mnuViewZoomReset", "预览实际大小(&R)", "Ctrl+0", -1},
+      {"mnuViewBar3", "-", "", -1},
+      {"mnuViewPaneZoomIn", "放大代码(&G)", "Ctrl+=", -1},
+      {"mnuViewPaneZoomOut", "缩小代码(&S)", "Ctrl+-", -1},
+      {"mnuViewPaneZoomReset", "代码实际大小(&A)", "Ctrl+0", -1}}},
     {"mnuTxt",
      {{"mnuTxtFont", "字体(&F)", "", -1},
       {"mnuTxtColor", "颜色(&A)", "", -1},
@@ -292,7 +305,8 @@ void expectItem(QAction* action, const ExpectedMenu& e) {
   if (e.checked >= 0) {
     EXPECT_EQ(action->isChecked(), e.checked == 1);
   }
-  EXPECT_TRUE(action->isVisible() && action->isEnabled());
+  EXPECT_TRUE(action->isVisible());
+  EXPECT_EQ(action->isEnabled(), e.enabled);
 }
 
 TEST_F(WindowDescription, MenuTreeHasCaptionsShortcutsAndCheckMarks) {

@@ -59,6 +59,14 @@ bool typeCharacter(RichTextEdit& edit, lexers::Language language, QKeyEvent& eve
       cursor.setPosition(caret);
       break;
     }
+    case language::Typed::EndTagOver:
+      cursor.beginEditBlock();
+      cursor.insertText(text);
+      cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                          int(typed.after.size()));
+      cursor.removeSelectedText();
+      cursor.endEditBlock();
+      break;
   }
   edit.setTextCursor(cursor);
   edit.ensureCursorVisible();

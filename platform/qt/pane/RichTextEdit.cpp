@@ -90,11 +90,23 @@ RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 void RichTextEdit::setPaneFont(const QFont& font) {
-  setFont(font);
-  document()->setDefaultFont(font);
-  paneFormat_ = QTextCharFormat();
-  paneFormat_.setFont(font);
+  paneFont_ = font;
+  rtfFormat_ = QTextCharFormat();
+  rtfFormat_.setFont(font);
+  paneFormat_ = rtfFormat_;
+  paneFormat_.clearProperty(QTextFormat::FontPointSize);
+  paneFormat_.clearProperty(QTextFormat::FontPixelSize);
+  setZoom(zoom_);
   setCurrentCharFormat(paneFormat_);
+}
+
+void RichTextEdit::setZoom(double factor) {
+  zoom_ = factor;
+  QFont shown = paneFont_;
+  if (paneFont_.pointSizeF() > 0) shown.setPointSizeF(paneFont_.pointSizeF() * factor);
+  // The gutter follows the widget's font; the text follows the document's default.
+  setFont(shown);
+  document()->setDefaultFont(shown);
 }
 
 void RichTextEdit::switchWordWrapOff() {
@@ -362,7 +374,9 @@ QString RichTextEdit::selFontName() const {
 }
 
 float RichTextEdit::selFontSize() const {
-  return float(selectionStartFormat().font().pointSizeF());
+  // Text of the pane's own size has none of its own: its size is the described font's, whatever
+  // the zoom.
+  return float(selectionStartFormat().font().resolve(paneFont_).pointSizeF());
 }
 
 void RichTextEdit::setSelFontName(const QString& family) {
@@ -466,7 +480,7 @@ RichTextPane::LoadedFile RichTextEdit::loadFile(const QString& path) {
                             u"RTF 文档无法读取（"_s + QString::fromUtf8(e.what()) + u"）"_s);
     }
     file.bytes = QByteArray();
-    replaceContent([&](QTextCursor& cursor) { insertRtf(cursor, document, paneFormat_); });
+    replaceContent([&](QTextCursor& cursor) { insertRtf(cursor, document, rtfFormat_); });
     setFileFormat(formats::TextFileFormat());
     stamps_.insert(resolvedPath(path), file.stamp);
     return {true, 0};
@@ -552,11 +566,19 @@ void RichTextEdit::replaceContent(const std::function<void(QTextCursor&)>& fill)
 void RichTextEdit::selPrint(PrinterDevice& device) {
   const QTextCursor cursor = textCursor();
   if (!cursor.hasSelection()) {
+    // Paper gets the described size, not the one the pane is zoomed to.
+    const QFont shown = document()->defaultFont();
+    document()->setDefaultFont(paneFont_);
+    struct Restore {
+      QTextDocument& document;
+      QFont font;
+      ~Restore() { document.setDefaultFont(font); }
+    } restore{*document(), shown};
     printPages(*document(), device.printer());
     return;
   }
   QTextDocument selection;
-  selection.setDefaultFont(document()->defaultFont());
+  selection.setDefaultFont(paneFont_);
   QTextCursor(&selection).insertFragment(cursor.selection());
   printPages(selection, device.printer());
 }

@@ -76,6 +76,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void onCheck(std::function<void(const language::Problems&, const QString&)> handler) override;
   void setLineNumbersShown(bool shown) override;
   bool lineNumbersShown() const override;
+  void setZoom(double factor) override;
+  double zoom() const override { return zoom_; }
   void undoEdit() override;
   void redoEdit() override;
   void selectAllText() override;
@@ -137,7 +139,12 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   // What each file was when this pane last read or wrote it, by its resolved path.
   QHash<QString, FileStamp> stamps_;
   bool formatting_ = false;
+  // The pane's text carries the described font without a size, so that it takes the document's
+  // default size, which zoom scales; RTF text, shown as formatted, has its sizes of its own.
   QTextCharFormat paneFormat_;
+  QTextCharFormat rtfFormat_;
+  QFont paneFont_;  // as described, unzoomed
+  double zoom_ = 1;
   QPointer<UnwrappedDocumentLayout> unwrapped_;
   Syntax syntax_ = Syntax::None;
   QPointer<SyntaxColouring> colouring_;

@@ -5,6 +5,7 @@
 
 #include "CommonDialog.h"
 #include "PrinterDevice.h"
+#include "QtSettings.h"
 #include "QtSnapshotStore.h"
 #include "Services.h"
 
@@ -77,7 +78,10 @@ struct QtServices {
   QtProgramStarter programStarter;
   SystemClock clock;
   QtSnapshotStore snapshots;
-  Services services() { return {dialog, clipboard, messageBox, programStarter, clock, &snapshots}; }
+  QtSettings settings;
+  Services services() {
+    return {dialog, clipboard, messageBox, programStarter, clock, &snapshots, &settings};
+  }
   void setOwner(QWidget* owner) {
     dialog.setOwner(owner);
     messageBox.setOwner(owner);

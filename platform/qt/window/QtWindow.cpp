@@ -91,11 +91,32 @@ QPixmap imageListCell(const Picture& picture, int width, int height, std::uint32
 struct QtWindow::MenuBinding : MenuItem {
   QAction* action = nullptr;
   bool checked_ = false;
+  QMenu* entries = nullptr;  // the submenu of an item of entries
+  std::function<void(int)> chosen;
   bool checked() const override { return checked_; }
   void setChecked(bool on) override {
     checked_ = on;
     QSignalBlocker quiet(action);
     action->setChecked(on);
+  }
+  void setEntries(const QStringList& texts) override {
+    if (!entries) MenuItem::setEntries(texts);
+    // Choosing an entry may set the entries anew while that entry is still being triggered: the
+    // old ones go once it has returned.
+    for (QAction* old : entries->actions()) {
+      entries->removeAction(old);
+      old->deleteLater();
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+      // Entries are often file names: an ampersand in one is text, not a mnemonic.
+      QString shown = texts[i];
+      shown.replace(u'&', u"&&"_s);
+      if (i < 9) shown = u"&%1 %2"_s.arg(i + 1).arg(shown);
+      QAction* entry = entries->addAction(shown);
+      entry->setData(texts[i]);
+      QObject::connect(entry, &QAction::triggered, entries, [this, i] { chosen(i); });
+    }
+    action->setEnabled(!texts.isEmpty());
   }
 };
 
@@ -326,8 +347,13 @@ void QtWindow::buildMenus() {
       continue;
     }
     QAction* action = nullptr;
+    QMenu* entries = nullptr;
     if (!row.parent) {
       action = bar->addAction(text(row.caption));
+    } else if (row.entries) {
+      entries = menus.at(row.parent)->addMenu(text(row.caption));
+      entries->setObjectName(text(row.name));
+      action = entries->menuAction();
     } else {
       QMenu* menu = menus.at(row.parent);
       action = std::string_view(row.caption) == "-" ? menu->addSeparator()
@@ -337,6 +363,11 @@ void QtWindow::buildMenus() {
     if (row.shortcut) action->setShortcut(QKeySequence(text(row.shortcut)));
     auto binding = std::make_unique<MenuBinding>();
     binding->action = action;
+    if (entries) {
+      binding->entries = entries;
+      binding->chosen = [this, name](int index) { fireEntry(name, index); };
+      binding->setEntries({});
+    }
     if (row.check != Check::None) {
       action->setCheckable(true);
       binding->setChecked(row.check == Check::On);
@@ -355,10 +386,10 @@ void QtWindow::scopeShortcuts() {
   for (const MenuRow& row : description_.menus) {
     if (!row.shortcutScope) continue;
     auto* action = form_->findChild<QAction*>(text(row.name));
-    QWidget* scope = clickables_.at(row.shortcutScope);
-    // The action still runs from its menu; its keys count only within the control.
+    // The action still runs from its menu; its keys count only within the controls.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    scope->addAction(action);
+    for (const QString& scope : text(row.shortcutScope).split(u' ', Qt::SkipEmptyParts))
+      clickables_.at(scope.toStdString())->addAction(action);
   }
 }
 
@@ -441,6 +472,21 @@ void QtWindow::onButtonClick(std::string_view toolbar,
                              std::function<void(const QString& key)> handler) {
   find(toolbars_, toolbar, "toolbar");
   buttonHandlers_[keyOf(toolbar)] = std::move(handler);
+}
+
+void QtWindow::onEntryClick(std::string_view menuItem, std::function<void(int index)> handler) {
+  find(menuItems_, menuItem, "menu item");
+  entryHandlers_[keyOf(menuItem)] = std::move(handler);
+}
+
+void QtWindow::fireEntry(const std::string& menuItem, int index) {
+  const auto it = entryHandlers_.find(menuItem);
+  if (it == entryHandlers_.end() || !it->second) return;
+  try {
+    it->second(index);
+  } catch (const std::exception& e) {
+    qCritical("unhandled failure in %s: %s", menuItem.c_str(), e.what());
+  }
 }
 
 void QtWindow::onQueryUnload(std::function<void(std::int16_t& cancel, int unloadMode)> handler) {

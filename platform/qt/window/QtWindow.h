@@ -41,6 +41,7 @@ class QtWindow : public Window {
   void on(std::string_view control, Event event, std::function<void()> handler) override;
   void onButtonClick(std::string_view toolbar,
                      std::function<void(const QString& key)> handler) override;
+  void onEntryClick(std::string_view menuItem, std::function<void(int index)> handler) override;
   void onQueryUnload(std::function<void(std::int16_t& cancel, int unloadMode)> handler) override;
   void onResize(std::function<void()> handler) override;
   layout::LayoutForm& layoutForm() override { return *layoutForm_; }
@@ -70,6 +71,7 @@ class QtWindow : public Window {
   void applyTabOrder();
   void buildLayoutForm();
   void fire(const std::string& control, Event event);
+  void fireEntry(const std::string& menuItem, int index);
   template <class T>
   T& find(std::map<std::string, T*, std::less<>>& map, std::string_view name, const char* kind);
 
@@ -91,6 +93,7 @@ class QtWindow : public Window {
   std::vector<std::unique_ptr<Toolbar>> toolbarBindings_;
   std::map<std::pair<std::string, Event>, std::function<void()>> handlers_;
   std::map<std::string, std::function<void(const QString&)>, std::less<>> buttonHandlers_;
+  std::map<std::string, std::function<void(int)>, std::less<>> entryHandlers_;
   std::function<void()> resizeHandler_;
   std::unique_ptr<QtLayoutForm> layoutForm_;
   FindReplaceDialog* findReplace_ = nullptr;
