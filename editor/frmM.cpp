@@ -646,6 +646,11 @@ void frmM::Timer2_Timer() {
   showPanes();
 }
 
+void frmM::RichTextBox_Checked(preview::Source Pane, const language::Problems& Problems,
+                               const QString& Note) {
+  WebBrowser1.showCheck(Pane, Problems, Note);
+}
+
 void frmM::WebBrowser1_SourceClick(preview::SourceLine Source) {
   switch (Source.source) {
     case preview::Source::Html:
@@ -776,6 +781,14 @@ void frmM::bindEvents() {
   WebBrowser1.onElementPick([this](const preview::PickedElement& element) {
     guarded([&] { WebBrowser1_ElementPick(element); });
   });
+  const std::pair<platform::RichTextPane*, preview::Source> checked[] = {
+      {&RichTextBox1, preview::Source::Html},
+      {&RichTextBox2, preview::Source::Css},
+      {&RichTextBox3, preview::Source::Js}};
+  for (auto [box, source] : checked)
+    box->onCheck([this, source](const language::Problems& problems, const QString& note) {
+      guarded([&] { RichTextBox_Checked(source, problems, note); });
+    });
   RichTextBox1.onCaretMove([this] { caretMoved(0); });
   RichTextBox2.onCaretMove([this] { caretMoved(1); });
   WebBrowser1.onLeavePage([this](const QUrl& address) {

@@ -149,6 +149,9 @@ class frmM {
   void mnuViewInspect_Click();
   void Timer3_Timer();
   void WebBrowser1_ElementPick(const preview::PickedElement& Element);
+  // A check of a pane's text is done: its problems go to the console strip.
+  void RichTextBox_Checked(preview::Source Pane, const language::Problems& Problems,
+                           const QString& Note);
   // Whether the preview outlines what the caret is in (View › 同步高亮); on by default.
   bool syncHighlight() const { return mnuViewSync.checked(); }
   void setSyncHighlight(bool on);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "language/Problem.h"
 #include "preview/PreviewSite.h"
 
 namespace tavelin::platform {
@@ -71,6 +72,10 @@ class BrowserView {
   virtual void showPreview(std::shared_ptr<const preview::PreviewSite> site) = 0;
   // Stops a page still loading; a page already shown stays as it is.
   virtual void stop() = 0;
+  // Lists what a check of a pane found in the console, in place of that pane's earlier rows; the
+  // rows stay from Run to Run. A note with no problems says why the pane is not checked.
+  virtual void showCheck(preview::Source pane, const language::Problems& problems,
+                         const QString& note) = 0;
   // A click on a console message that came from a line of a pane.
   virtual void onSourceClick(std::function<void(preview::SourceLine)> handler) = 0;
   // The page would leave itself for another address, or have the desktop open one (a link, a

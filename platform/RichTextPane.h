@@ -8,6 +8,7 @@
 #include "formats/FileStamp.h"
 #include "formats/TextFileEncoder.h"
 #include "formats/TextFileFormat.h"
+#include "language/Problem.h"
 
 namespace tavelin::platform {
 
@@ -139,6 +140,11 @@ class RichTextPane {
   // Raised after every change of the content, by the user or the program, Undo and Redo
   // included, and again when such a change makes the text modified or unmodified.
   virtual void onChange(std::function<void()> handler) = 0;
+
+  // The pane's language is checked as the user types (see PaneCheck): the handler gets each
+  // check's problems, or, with none, a note why the pane is not checked.
+  virtual void onCheck(
+      std::function<void(const language::Problems& problems, const QString& note)> handler) = 0;
 
   // Line numbers beside the text, inside the pane's own rectangle.
   virtual void setLineNumbersShown(bool shown) = 0;

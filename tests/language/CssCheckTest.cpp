@@ -93,6 +93,9 @@ std::string flagged(std::u16string_view css, const Problem& p) {
 
 TEST(CssCheck, RealLibrariesShowNoProblem) {
   for (const char* path : {"/usr/share/javascript/bootstrap5/css/bootstrap.min.css",
+                           "/usr/share/javascript/bootstrap5/css/bootstrap.css",
+                           "/usr/share/javascript/bootstrap5/css/bootstrap-grid.css",
+                           "/usr/share/javascript/bootstrap5/css/bootstrap-reboot.css",
                            "/usr/share/nodejs/normalize.css/normalize.css",
                            "/usr/share/fonts-font-awesome/css/font-awesome.css"}) {
     SCOPED_TRACE(path);

@@ -140,7 +140,7 @@ TEST_F(ConsoleStrip, EveryKindOfErrorNamesThePaneItComesFrom) {
 }
 
 TEST_F(ConsoleStrip, TakesNoRoomWhileEmptyAndEveryRunStartsItEmpty) {
-  putHtml(u"<p>安静的页面</p>"_s);
+  putHtml(u"<!DOCTYPE html>\n<p>安静的页面</p>"_s);
   ASSERT_TRUE(runAndWaitForPage());
   ASSERT_NE(strip(), nullptr);
   EXPECT_FALSE(strip()->isVisible());
@@ -162,7 +162,7 @@ TEST_F(ConsoleStrip, TakesNoRoomWhileEmptyAndEveryRunStartsItEmpty) {
 // strip says how many went.
 TEST_F(ConsoleStrip, KeepsTheNewestRowsAndSaysHowManyWent) {
   constexpr int kLogged = 20000;
-  putHtml(u"<p>多话的页面</p>"_s);
+  putHtml(u"<!DOCTYPE html>\n<p>多话的页面</p>"_s);
   putJs(
       u"for (let i = 1; i <= %1; ++i) console.log('第' + i + '条');\n"
       u"console.log('完');"_s.arg(kLogged));
@@ -190,7 +190,7 @@ TEST_F(ConsoleStrip, KeepsTheNewestRowsAndSaysHowManyWent) {
 
 TEST_F(ConsoleStrip, ContextMenuCopiesOneMessageOrAllAndClears) {
   const QString longMessage = u"很长的消息 "_s.repeated(300) + u"\n第二行"_s;
-  putHtml(u"<p>页面</p>"_s);
+  putHtml(u"<!DOCTYPE html>\n<p>页面</p>"_s);
   putJs(u"console.log('一');\nconsole.warn(%1);\n"_s.arg(
       u"'"_s + QString(longMessage).replace(u"\n"_s, u"\\n"_s) + u"'"_s));
   ASSERT_TRUE(runAndWaitForPage());

@@ -16,6 +16,8 @@
 #include "FileWriter.h"
 #include "MatchHighlighting.h"
 #include "PagePrinter.h"
+#include "PaneCheck.h"
+#include "PaneCheckers.h"
 #include "PlatformFailure.h"
 #include "PrinterDevice.h"
 #include "RegularFile.h"
@@ -76,7 +78,9 @@ RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
   connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
     // Colours shown over the text are not a change of it.
     const bool redecorating = unwrapped_ && unwrapped_->isRedecorating();
-    if (!formatting_ && !redecorating && changed_) changed_();
+    if (formatting_ || redecorating) return;
+    if (check_) check_->textChanged();
+    if (changed_) changed_();
   });
   // The document settles whether it is modified only after it reported the change, so Undo back
   // to the file's text, or Redo away from it, is reported again once it has.
@@ -140,6 +144,25 @@ void RichTextEdit::setSyntax(Syntax syntax) {
   if (syntax == syntax_) return;
   syntax_ = syntax;
   installColouring();
+  installCheck();
+}
+
+void RichTextEdit::installCheck() {
+  delete check_;
+  check_ = nullptr;
+  highlights_.setLayer(PaneHighlights::Problems, {});
+  PaneCheck::Checker checker = checkerFor(syntax_);
+  if (!checker) return;
+  check_ = new PaneCheck(
+      *this, highlights_, [this] { return text(); }, std::move(checker));
+  check_->setReported([this](const language::Problems& problems, const QString& note) {
+    if (checked_) checked_(problems, note);
+  });
+  if (!document()->isEmpty()) check_->textChanged();
+}
+
+void RichTextEdit::onCheck(std::function<void(const language::Problems&, const QString&)> handler) {
+  checked_ = std::move(handler);
 }
 
 std::optional<lexers::Language> RichTextEdit::language() const {

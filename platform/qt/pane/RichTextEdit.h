@@ -73,6 +73,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void completeAcross(RichTextPane& html, RichTextPane& css, RichTextPane& js) override;
   void setCompletionOn(bool on) override;
   void onChange(std::function<void()> handler) override;
+  void onCheck(std::function<void(const language::Problems&, const QString&)> handler) override;
   void setLineNumbersShown(bool shown) override;
   bool lineNumbersShown() const override;
   void setZoom(double factor) override;
@@ -88,6 +89,10 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   // The extra selections shown over the text, a layer for each thing that marks it.
   PaneHighlights& highlights() { return highlights_; }
   LineNumberGutter& gutter() { return *gutter_; }
+  // The check of the pane's language as the user types; none for a pane without one.
+  class PaneCheck* check() const {
+    return check_;
+  }
   // Whether the partner of the bracket or tag at the caret is marked (on unless turned off).
   void setMatchMarking(bool on);
   // The language the pane colours, and the lexer state a line starts in: what the pane's keys and
@@ -121,6 +126,7 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   void rebind(const PaneBinding& binding);
   void updateAlignmentWidth();
   void installColouring();
+  void installCheck();
 
   std::function<void()> changed_;
   std::function<void()> caretMoved_;
@@ -145,6 +151,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   PaneHighlights highlights_{this};
   LineNumberGutter* gutter_;
   class MatchHighlighting* matching_;
+  class PaneCheck* check_ = nullptr;
+  std::function<void(const language::Problems&, const QString&)> checked_;
   // The paragraph at the top of the view while a background layout step moves paragraphs.
   int anchorPosition_ = -1;
   qreal anchorOffset_ = 0;

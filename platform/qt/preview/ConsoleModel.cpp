@@ -30,15 +30,16 @@ void ConsoleModel::append(std::vector<Row> rows, qsizetype alreadyDropped) {
     rows.erase(rows.begin(), rows.begin() + std::ptrdiff_t(surplus));
   }
   const std::size_t room = capacity_ - rows_.size();
+  const int first = checkRows();
   if (rows.size() > room) {
     const std::size_t going = rows.size() - room;
-    beginRemoveRows({}, 0, int(going) - 1);
+    beginRemoveRows({}, first, first + int(going) - 1);
     rows_.erase(rows_.begin(), rows_.begin() + std::ptrdiff_t(going));
     endRemoveRows();
     dropped_ += qsizetype(going);
   }
   if (!rows.empty()) {
-    beginInsertRows({}, int(rows_.size()), int(rows_.size() + rows.size()) - 1);
+    beginInsertRows({}, first + int(rows_.size()), first + int(rows_.size() + rows.size()) - 1);
     for (Row& row : rows) rows_.push_back(std::move(row));
     endInsertRows();
   }
@@ -46,15 +47,57 @@ void ConsoleModel::append(std::vector<Row> rows, qsizetype alreadyDropped) {
 }
 
 void ConsoleModel::clear() {
-  beginResetModel();
-  rows_.clear();
+  if (!rows_.empty()) {
+    const int first = checkRows();
+    beginRemoveRows({}, first, first + int(rows_.size()) - 1);
+    rows_.clear();
+    endRemoveRows();
+  }
   dropped_ = 0;
-  endResetModel();
   Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
+int ConsoleModel::checkRows() const {
+  std::size_t count = 0;
+  for (const auto& pane : checks_) count += pane.size();
+  return int(count);
+}
+
+int ConsoleModel::firstCheckRow(preview::Source pane) const {
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < std::size_t(pane); ++i) first += checks_[i].size();
+  return int(first);
+}
+
+void ConsoleModel::setCheckRows(preview::Source pane, std::vector<Row> rows) {
+  std::vector<Row>& shown = checks_[std::size_t(pane)];
+  const int first = firstCheckRow(pane);
+  if (!shown.empty()) {
+    beginRemoveRows({}, first, first + int(shown.size()) - 1);
+    shown.clear();
+    endRemoveRows();
+  }
+  if (!rows.empty()) {
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    shown = std::move(rows);
+    endInsertRows();
+  }
+}
+
+void ConsoleModel::clearChecks() {
+  for (std::size_t pane = 0; pane < checks_.size(); ++pane) setCheckRows(preview::Source(pane), {});
+}
+
+const ConsoleModel::Row& ConsoleModel::row(int index) const {
+  for (const auto& pane : checks_) {
+    if (std::size_t(index) < pane.size()) return pane[std::size_t(index)];
+    index -= int(pane.size());
+  }
+  return rows_[std::size_t(index)];
+}
+
 int ConsoleModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(rows_.size());
+  return parent.isValid() ? 0 : checkRows() + int(rows_.size());
 }
 
 int ConsoleModel::columnCount(const QModelIndex& parent) const {
@@ -62,8 +105,8 @@ int ConsoleModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ConsoleModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= int(rows_.size())) return {};
-  const Row& row = rows_[std::size_t(index.row())];
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const Row& row = this->row(index.row());
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {

@@ -94,7 +94,10 @@ ConsoleStrip::ConsoleStrip(QWidget* parent) : QTreeView(parent), model_(kKeptRow
     for (int row = 0; row < model_.rowCount(); ++row) all << model_.index(row, 0);
     copyRows(all);
   });
-  addAction("clearMessages", u"清除(&L)"_s, [this] { clearMessages(); });
+  addAction("clearMessages", u"清除(&L)"_s, [this] {
+    model_.clearChecks();
+    clearMessages();
+  });
 }
 
 bool ConsoleStrip::fromTheEngineItself(const QString& source, const QString& message) {
@@ -137,7 +140,26 @@ void ConsoleStrip::clearMessages() {
   pending_.clear();
   pendingDropped_ = 0;
   model_.clear();
-  hide();
+  showIfAny();
+}
+
+void ConsoleStrip::showIfAny() { setVisible(!model_.empty()); }
+
+void ConsoleStrip::showCheck(preview::Source pane, const language::Problems& problems,
+                             const QString& note) {
+  static const QString kMark = u"[检查] "_s;
+  std::vector<ConsoleModel::Row> rows;
+  const QString name = paneName(pane);
+  if (!note.isEmpty()) rows.push_back({levelText(Info), kMark + note, name, {pane, 0}});
+  for (const language::Problem& problem : problems) {
+    if (rows.size() >= kCheckRowsPerPane) break;
+    rows.push_back({levelText(problem.severity == language::Problem::Error ? Error : Warning),
+                    kMark + QString::fromStdU16String(problem.message),
+                    name + u" 第%1行"_s.arg(problem.line),
+                    {pane, problem.line}});
+  }
+  model_.setCheckRows(pane, std::move(rows));
+  showIfAny();
 }
 
 void ConsoleStrip::copyRows(const QModelIndexList& rows) {

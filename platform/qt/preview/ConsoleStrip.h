@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ConsoleModel.h"
+#include "language/Problem.h"
 #include "preview/SourceLines.h"
 
 namespace tavelin::platform {
@@ -26,7 +27,12 @@ class ConsoleStrip : public QTreeView {
   explicit ConsoleStrip(QWidget* parent);
   // `where` names a source that is not a pane (a file of the page's folder, a web address).
   void add(Level level, const QString& message, preview::SourceLine origin, const QString& where);
+  // Clears the page's messages; the checks' rows stay.
   void clearMessages();
+  // The problems a check of a pane found, in place of that pane's earlier ones, marked as the
+  // check's (不是页面的) and leading to their line when clicked; a note says why there are none.
+  void showCheck(preview::Source pane, const language::Problems& problems, const QString& note);
+  static constexpr std::size_t kCheckRowsPerPane = 500;
   // Messages of the engine's own pages (its error pages, its notes on its own code): not the
   // page's, so not the user's business.
   static bool fromTheEngineItself(const QString& source, const QString& message);
@@ -37,6 +43,7 @@ class ConsoleStrip : public QTreeView {
  private:
   void flush();
   void copyRows(const QModelIndexList& rows);
+  void showIfAny();
 
   ConsoleModel model_;
   std::vector<ConsoleModel::Row> pending_;

@@ -222,17 +222,13 @@ QWebEngineView& BrowserWidget::view() {
     });
     // Pages without a charset declaration are the editor's own UTF-8 files.
     view_->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
-    console_ = new ConsoleStrip(this);
-    console_->setObjectName(objectName() + QStringLiteral("Console"));
-    console_->sourceClicked = [this](preview::SourceLine origin) {
-      if (sourceClicked_) sourceClicked_(origin);
-    };
-    layout()->addWidget(dialogs_);
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(box->indexOf(&console()), dialogs_);
     frame_ = new PageFrame(this);
     frame_->setView(view_);
     frame_->setPageWidth(pageWidth_, zoom_);
-    layout()->addWidget(frame_);
-    layout()->addWidget(console_);
+    box->insertWidget(box->indexOf(console_), frame_);
+    box->setAlignment(console_, {});
     // The engine makes the widget that takes the page's keys when it sets up a page, at the end
     // of the window's tab order, and may move it there again. Tab reaches it only through this
     // control, which stands in its place.
@@ -345,6 +341,26 @@ void BrowserWidget::setPageWidth(int cssPixels, double zoom) {
 
 void BrowserWidget::onSourceClick(std::function<void(preview::SourceLine)> handler) {
   sourceClicked_ = std::move(handler);
+}
+
+ConsoleStrip& BrowserWidget::console() {
+  if (!console_) {
+    // The checks' rows come before any page does: the strip is there without the engine, at the
+    // bottom of the blank area.
+    console_ = new ConsoleStrip(this);
+    console_->setObjectName(objectName() + QStringLiteral("Console"));
+    console_->sourceClicked = [this](preview::SourceLine origin) {
+      if (sourceClicked_) sourceClicked_(origin);
+    };
+    layout()->addWidget(console_);
+    layout()->setAlignment(console_, Qt::AlignBottom);
+  }
+  return *console_;
+}
+
+void BrowserWidget::showCheck(preview::Source pane, const language::Problems& problems,
+                              const QString& note) {
+  console().showCheck(pane, problems, note);
 }
 
 void BrowserWidget::onLeavePage(std::function<bool(const QUrl&)> mayLeave) {

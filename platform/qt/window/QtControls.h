@@ -100,6 +100,8 @@ class BrowserWidget : public QWidget, public BrowserView {
   void navigate(const QString& target) override;
   void showPreview(std::shared_ptr<const preview::PreviewSite> site) override;
   void onSourceClick(std::function<void(preview::SourceLine)> handler) override;
+  void showCheck(preview::Source pane, const language::Problems& problems,
+                 const QString& note) override;
   void onLeavePage(std::function<bool(const QUrl& address)> mayLeave) override;
   void stop() override;
   void showDeveloperTools() override;
@@ -126,6 +128,8 @@ class BrowserWidget : public QWidget, public BrowserView {
   // The engine's widget that takes the page's keys, once there is one.
   QWidget* pageWidget() const;
   void keepPageOutOfTabOrder();
+  // The console strip, made with the first check's rows or the view, whichever comes first.
+  ConsoleStrip& console();
   void addConsoleMessage(int level, const QString& message, int line, const QString& source);
   // Loads the next page in place of the one shown, whatever that one is doing.
   void replacePage(std::function<void()> load);
