@@ -116,6 +116,13 @@ TEST_F(PaneChecking, ProblemsAreWavyUnderlinesWithTheirMessageOnHover) {
        {u"2:colr"_s},
        orange,
        u"colr"_s},
+      // Found by the preview's own engine: a mistake on line 2, placed where the engine says.
+      {"script syntax error",
+       Syntax::JavaScript,
+       u"const a = 1;\nlet let = 2;\nclass C { #x = 1; get x() { return this.#x; } }"_s,
+       {u"2:let"_s},
+       red,
+       u"语法错误"_s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,10 @@
 #include "PaneCheckers.h"
 
+#include <memory>
+
 #include "language/checks/HtmlCheck.h"
 #include "language/names/CssCheck.h"
+#include "preview/ScriptSyntaxCheck.h"
 
 namespace tavelin::platform {
 
@@ -19,9 +22,16 @@ PaneCheck::Checker checkerFor(Syntax syntax) {
 }
 
 PaneCheck::Checker scriptChecker() {
-  // Wire the script syntax check here: a checker that hands the text to it and passes its
-  // problems on to `done` (which it calls on the UI thread, as PaneCheck needs).
-  return {};
+  // One hidden page serves every JavaScript pane there is, and goes with the last of them.
+  static std::weak_ptr<ScriptSyntaxCheck> shared;
+  std::shared_ptr<ScriptSyntaxCheck> engine = shared.lock();
+  if (!engine) {
+    engine = std::make_shared<ScriptSyntaxCheck>();
+    shared = engine;
+  }
+  return [engine](QString text, std::function<void(language::Problems)> done) {
+    engine->check(std::move(text), std::move(done));
+  };
 }
 
 }  // namespace tavelin::platform
