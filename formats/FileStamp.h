@@ -5,8 +5,8 @@
 namespace tavelin::formats {
 
 // A file as the program last read or wrote it, to tell later whether another program changed it
-// (platform/qt/files/FileStamp.h takes and compares stamps). Plain data, so that a recovery snapshot
-// can carry it over a restart.
+// (platform/qt/files/FileStamp.h takes and compares stamps). Plain data, so that a recovery
+// snapshot can carry it over a restart.
 struct FileStamp {
   qint64 size = -1;
   qint64 modifiedNs = 0;    // modification time, nanoseconds since the epoch

@@ -209,9 +209,9 @@ int main(int argc, char** argv) {
   new platform::ElementLink(withPositions);
   std::vector<double> loadWith, loadWithout;
   for (int i = 0; i <= rounds; ++i) {
-    for (auto [v, site, times] : {std::tuple{&withPositions, marked, &loadWith},
-                                  std::tuple{&without, plain, &loadWithout},
-                                  std::tuple{&attributesOnly, onlyMarked, &loadAttributesOnly}}) {
+    for (auto [v, site, times] :
+         {std::tuple{&withPositions, marked, &loadWith}, std::tuple{&without, plain, &loadWithout},
+          std::tuple{&attributesOnly, onlyMarked, &loadAttributesOnly}}) {
       QElapsedTimer t;
       t.start();
       const bool ok = waitLoaded(*v, [v, site] {

@@ -393,7 +393,7 @@ Place htmlPlace(const LexState& state) {
       return Place::HtmlTag;
     case kQuotedValue:
       return state.html.attribute == kStyleAttribute ? cssPlace(state.css)
-                                                       : Place::HtmlAttributeValue;
+                                                     : Place::HtmlAttributeValue;
     case kElementText:
       if (state.html.element == kStyleElement) return cssPlace(state.css);
       if (state.html.element == kScriptElement) return jsPlace(state.js);

@@ -267,21 +267,9 @@ void RichTextEdit::completeAcross(RichTextPane& html, RichTextPane& css, RichTex
   };
   PaneCompletion* completion = PaneCompletion::of(*this);
   if (!completion) {
-    lexers::Language language;
-    switch (syntax_) {
-      case Syntax::Html:
-        language = lexers::Language::Html;
-        break;
-      case Syntax::Css:
-        language = lexers::Language::Css;
-        break;
-      case Syntax::JavaScript:
-        language = lexers::Language::JavaScript;
-        break;
-      default:
-        return;
-    }
-    completion = new PaneCompletion(*this, language);
+    const std::optional<lexers::Language> language = languageOf(syntax_);
+    if (!language) return;
+    completion = new PaneCompletion(*this, *language);
   }
   completion->setPage(std::make_shared<PageNamesGatherer>(
       std::array{documentOf(html), documentOf(css), documentOf(js)}));

@@ -170,6 +170,19 @@ std::optional<lexers::Language> RichTextEdit::language() const {
   return colouring_->language();
 }
 
+std::optional<lexers::Language> RichTextEdit::languageOf(Syntax syntax) {
+  switch (syntax) {
+    case Syntax::Html:
+      return lexers::Language::Html;
+    case Syntax::Css:
+      return lexers::Language::Css;
+    case Syntax::JavaScript:
+      return lexers::Language::JavaScript;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<lexers::LexState> RichTextEdit::lexStateAt(const QTextBlock& block, bool lex) {
   if (!colouring_) return std::nullopt;
   return colouring_->startStateOf(block, lex);
@@ -179,21 +192,10 @@ void RichTextEdit::installColouring() {
   if (!unwrapped_) return;
   unwrapped_->setDecorator(nullptr);
   delete colouring_;
-  lexers::Language language;
-  switch (syntax_) {
-    case Syntax::Html:
-      language = lexers::Language::Html;
-      break;
-    case Syntax::Css:
-      language = lexers::Language::Css;
-      break;
-    case Syntax::JavaScript:
-      language = lexers::Language::JavaScript;
-      break;
-    default:
-      return;
-  }
-  auto* colouring = new SyntaxColouring(document(), language, *unwrapped_);
+  colouring_ = nullptr;
+  const std::optional<lexers::Language> language = languageOf(syntax_);
+  if (!language) return;
+  auto* colouring = new SyntaxColouring(document(), *language, *unwrapped_);
   connect(colouring, &SyntaxColouring::recoloured, viewport(), qOverload<>(&QWidget::update));
   connect(colouring, &SyntaxColouring::recoloured, this, &RichTextEdit::lexStatesCaughtUp);
   unwrapped_->setDecorator(colouring);

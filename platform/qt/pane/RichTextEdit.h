@@ -99,6 +99,8 @@ class RichTextEdit : public QTextEdit, public RichTextPane {
   // marks read the text with. With `lex` the colouring lexes up to the line when that is a short
   // way; without, only a state already known is given.
   std::optional<lexers::Language> language() const;
+  // The language a pane of the syntax is coloured, completed and checked in; none for plain text.
+  static std::optional<lexers::Language> languageOf(Syntax syntax);
   std::optional<lexers::LexState> lexStateAt(const QTextBlock& block, bool lex = true);
 
  Q_SIGNALS:
