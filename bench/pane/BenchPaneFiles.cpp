@@ -27,6 +27,7 @@
 #include "RichTextEdit.h"
 #include "SyntaxColouring.h"
 #include "formats/TextFileDecoder.h"
+#include "formats/TextFileEncoder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -302,7 +303,9 @@ void oneLineSave(benchmark::State& state) {
       anchor.push_back(msSince(clock));
       clock.restart();
       if (pane->fileChangedOnDisk(target)) state.SkipWithError("the page changed on disk");
-      if (pane->unencodableCharacter()) state.SkipWithError("the page cannot be written");
+      if (!tavelin::formats::holdsEveryCharacter(pane->fileFormat()) &&
+          pane->unencodableCharacter())
+        state.SkipWithError("the page cannot be written");
       (void)pane->fileFormat();
       pane->saveFile(target, tavelin::platform::RichTextPane::PlainText);
       pane->setUnmodified();
