@@ -293,7 +293,7 @@ void oneLineSave(benchmark::State& state) {
   settle();
   std::vector<double> anchor, ours;
   for (auto _ : state) {
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 9; ++round) {
       QElapsedTimer clock;
       clock.start();
       QSaveFile out(anchorTarget);
