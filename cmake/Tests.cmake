@@ -6,7 +6,8 @@
 #                    [LIBRARIES <what the tests exercise>...]
 #                    [PREFIX <prefix of the test names>]
 #                    [LOCK <resource>]
-#                    [TIMEOUT <seconds>])
+#                    [TIMEOUT <seconds>]
+#                    [COST <seconds>])
 #
 #   WINDOW  the real main window: links tests/support's editor fixture, scripted dialogs and the
 #           QApplication main, with the whole editor.
@@ -17,11 +18,13 @@
 # Each test case becomes a CTest test of its own, found by running the program once after it is
 # built. CTest runs tests side by side (scripts/test.sh passes -j): a test that needs something only
 # one process may have at a time (an X display from xvfb-run, a fixed port, a fixed folder) names it
-# in LOCK, and CTest never runs two tests holding the same lock together.
+# in LOCK, and CTest never runs two tests holding the same lock together. COST, about how long one
+# of the program's tests takes, lets a fresh build's first run start the long ones first rather
+# than leave them for last (later runs use the times CTest recorded).
 include(GoogleTest)
 
 function(tavelin_add_test name kind)
-  cmake_parse_arguments(PARSE_ARGV 2 _t "" "PREFIX;TIMEOUT;LOCK" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 2 _t "" "PREFIX;TIMEOUT;LOCK;COST" "SOURCES;LIBRARIES")
   if(NOT _t_SOURCES)
     message(FATAL_ERROR "tavelin_add_test(${name}): no SOURCES")
   endif()
@@ -45,6 +48,9 @@ function(tavelin_add_test name kind)
   set(_properties TIMEOUT ${_timeout})
   if(_t_LOCK)
     list(APPEND _properties RESOURCE_LOCK ${_t_LOCK})
+  endif()
+  if(_t_COST)
+    list(APPEND _properties COST ${_t_COST})
   endif()
   set(_prefix)
   if(_t_PREFIX)
