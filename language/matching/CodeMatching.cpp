@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "language/matching/TagPieces.h"
@@ -116,32 +117,79 @@ void itemsOf(lexers::Language language, std::u16string_view text, lexers::LexSta
   addBrackets(text, at, int(text.size()), items);
 }
 
+}  // namespace
+
+// A line as a search read it. Items name tags by views of `text`, which therefore never moves.
+struct MatchMemory::Line {
+  lexers::LexState start;
+  std::u16string text;
+  std::vector<Item> items;
+  lexers::LexState end;
+};
+
+MatchMemory::MatchMemory() = default;
+MatchMemory::~MatchMemory() = default;
+
+void MatchMemory::forgetLine(int line) { lines_.erase(line); }
+
+void MatchMemory::forgetAll() { lines_.clear(); }
+
+namespace detail {
+
 class Search {
  public:
-  Search(lexers::Language language, LineSource& lines, const MatchLimits& limits)
-      : language_(language), lines_(lines), budget_(limits.characters), lineBudget_(limits.lines) {}
+  Search(lexers::Language language, LineSource& lines, const MatchLimits& limits,
+         MatchMemory& memory)
+      : language_(language),
+        lines_(lines),
+        budget_(limits.characters),
+        lineBudget_(limits.lines),
+        memory_(memory) {
+    if (memory.language_ == language) kept_ = std::move(memory.lines_);
+    memory.lines_.clear();
+    memory.language_ = language;
+  }
+  // The memory is left holding what this search read and no more, so it never outgrows the
+  // search's limits however far the caret wanders.
+  ~Search() { memory_.lines_ = std::move(read_); }
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
 
-  // Lexes a line into items_; false when the search must stop undecided.
-  // A line after one just loaded starts where that one ended; others ask the source.
-  bool load(int line, bool carry = false) {
-    if (--lineBudget_ < 0) return false;
-    const std::optional<std::u16string_view> text = lines_.text(line);
-    if (!text) return false;
-    budget_ -= int(text->size()) + 1;
-    if (budget_ < 0) return false;
-    std::optional<lexers::LexState> state = carry ? after_ : lines_.startState(line);
-    if (!state) return false;
-    // Items name tags by views of their line, which must outlive the source's next read; the
-    // budget bounds what is kept.
-    texts_.emplace_back(*text);
-    itemsOf(language_, texts_.back(), *state, tokens_, items_);
-    after_ = *state;
-    return true;
+  // A line's items, from the memory while it starts in the state it was read in, else lexed;
+  // none when the search must stop undecided. A line after one just loaded starts where that one
+  // ended; others ask the source. What is returned lives as long as the search.
+  const MatchMemory::Line* load(int line, bool carry = false) {
+    if (--lineBudget_ < 0) return nullptr;
+    const std::optional<lexers::LexState> state = carry ? after_ : lines_.startState(line);
+    if (!state) return nullptr;
+    std::unique_ptr<MatchMemory::Line> kept;
+    if (auto it = kept_.find(line); it != kept_.end() && it->second->start == *state)
+      kept = std::move(it->second);
+    std::optional<std::u16string_view> text;
+    if (!kept) {
+      text = lines_.text(line);
+      if (!text) return nullptr;
+    }
+    budget_ -= int(kept ? kept->text.size() : text->size()) + 1;
+    if (budget_ < 0) return nullptr;
+    if (!kept) {
+      kept = std::make_unique<MatchMemory::Line>();
+      kept->start = kept->end = *state;
+      kept->text = *text;
+      itemsOf(language_, kept->text, kept->end, tokens_, kept->items);
+    }
+    after_ = kept->end;
+    // A line read twice in one search must not pull its items from under the first reading.
+    auto& slot = read_[line];
+    if (slot) retired_.push_back(std::move(slot));
+    slot = std::move(kept);
+    return slot.get();
   }
 
   std::optional<Match> at(int line, int column) {
-    if (!load(line)) return std::nullopt;
-    const std::vector<Item> here = items_;
+    const MatchMemory::Line* read = load(line);
+    if (!read) return std::nullopt;
+    const std::vector<Item>& here = read->items;
     // The bracket after the caret, then the one before it.
     for (const int want : {column, column - 1})
       for (std::size_t i = 0; i < here.size(); ++i)
@@ -162,17 +210,19 @@ class Search {
       for (std::size_t i = from + 1; i < first.size(); ++i)
         if (visit(line, first[i])) return true;
       for (int next = line + 1; next < lines_.lineCount(); ++next) {
-        if (!load(next, true)) return false;
-        for (const Item& item : items_)
+        const MatchMemory::Line* read = load(next, true);
+        if (!read) return false;
+        for (const Item& item : read->items)
           if (visit(next, item)) return true;
       }
     } else {
       for (std::size_t i = from; i-- > 0;)
         if (visit(line, first[i])) return true;
       for (int next = line - 1; next >= 0; --next) {
-        if (!load(next)) return false;
-        for (std::size_t i = items_.size(); i-- > 0;)
-          if (visit(next, items_[i])) return true;
+        const MatchMemory::Line* read = load(next);
+        if (!read) return false;
+        for (std::size_t i = read->items.size(); i-- > 0;)
+          if (visit(next, read->items[i])) return true;
       }
     }
     ended = true;
@@ -276,13 +326,15 @@ class Search {
   LineSource& lines_;
   int budget_;
   int lineBudget_;
+  MatchMemory& memory_;
+  std::unordered_map<int, std::unique_ptr<MatchMemory::Line>> kept_;
+  std::unordered_map<int, std::unique_ptr<MatchMemory::Line>> read_;
+  std::vector<std::unique_ptr<MatchMemory::Line>> retired_;
   std::vector<Token> tokens_;
-  std::vector<Item> items_;
-  std::deque<std::u16string> texts_;
   lexers::LexState after_;
 };
 
-}  // namespace
+}  // namespace detail
 
 void appendTagPieces(std::u16string_view word, int column, std::vector<TagPiece>& pieces) {
   const auto namePart = [](char16_t c) {
@@ -321,9 +373,10 @@ bool isVoidElement(std::u16string_view name) {
 }
 
 std::optional<Match> findMatch(lexers::Language language, LineSource& lines, int line, int column,
-                               const MatchLimits& limits) {
+                               const MatchLimits& limits, MatchMemory* memory) {
   if (line < 0 || line >= lines.lineCount() || column < 0) return std::nullopt;
-  return Search(language, lines, limits).at(line, column);
+  MatchMemory once;
+  return detail::Search(language, lines, limits, memory ? *memory : once).at(line, column);
 }
 
 }  // namespace tavelin::language

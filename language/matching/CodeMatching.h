@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "formats/lexers/Lexer.h"
 
@@ -43,11 +45,39 @@ struct MatchLimits {
   int lines = 1000;
 };
 
+namespace detail {
+class Search;
+}
+
+// What the last search found in the lines it read, so that the next one reads again only the
+// lines that changed: a search after each key would otherwise lex the same stretch of the page
+// again and again. A kept line is used only while it starts in the state it was read in. Whoever
+// edits the lines must say what changed, before the next search.
+class MatchMemory {
+ public:
+  MatchMemory();
+  ~MatchMemory();
+  MatchMemory(const MatchMemory&) = delete;
+  MatchMemory& operator=(const MatchMemory&) = delete;
+
+  // The line's text changed; every other line kept its text and its number.
+  void forgetLine(int line);
+  // Lines were added or removed, or it is not known what changed.
+  void forgetAll();
+
+ private:
+  friend class detail::Search;
+  struct Line;
+  std::optional<lexers::Language> language_;
+  std::unordered_map<int, std::unique_ptr<Line>> lines_;
+};
+
 // The bracket just after the caret, else the one just before it, else the start or end tag the
 // caret is in, with its partner. None when there is nothing to match at the caret, or when the
 // search stopped at its limits, at an unknown state or at a line too long, before it decided.
+// With a memory, lines it holds are not read again, and it is left holding the lines read.
 std::optional<Match> findMatch(lexers::Language language, LineSource& lines, int line, int column,
-                               const MatchLimits& limits = {});
+                               const MatchLimits& limits = {}, MatchMemory* memory = nullptr);
 
 // HTML elements that never have an end tag.
 bool isVoidElement(std::u16string_view name);

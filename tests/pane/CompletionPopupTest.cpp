@@ -71,6 +71,30 @@ TEST_F(CompletionPopup, TypingShowsAndNarrowsArrowsChooseEnterTakesInOneUndo) {
   EXPECT_EQ(pane->text(), u"<body>\n<di"_s) << "one Undo takes the name back";
 }
 
+// The tag the caret is in and the elements left open are read from the lines before the caret's.
+TEST_F(CompletionPopup, LinesBeforeTheCaretsGiveItsTagAndTheOpenElement) {
+  struct Case {
+    const char* name;
+    QString text;
+    QString typed;
+    QString offered;
+  };
+  const QString closedOnes = u"<p>x</p>\n"_s.repeated(2000);
+  const Case cases[] = {
+      {"attribute of a tag begun a line up", u"<input\n  "_s, u"ty"_s, u"type"_s},
+      {"end tag of the element open lines up", u"<ul>\n  <li>one\n  </li>\n"_s, u"</"_s, u"ul"_s},
+      {"end tag after many closed lines", u"<ol>\n"_s + closedOnes, u"</"_s, u"ol"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pane->setText(c.text);
+    putCaretAtEnd(*pane);
+    type(c.typed);
+    ASSERT_TRUE(list().isVisible());
+    EXPECT_TRUE(rows(*pane).contains(c.offered)) << rows(*pane).join(u' ').toStdString();
+  }
+}
+
 TEST_F(CompletionPopup, EscClosesAndTabMovesTheFocusUnlessAListIsShown) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);

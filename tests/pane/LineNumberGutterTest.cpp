@@ -1,8 +1,11 @@
 // Line numbers beside the text: the ones in view, in the pane's font, inside the pane's own
 // rectangle; the caret's line marked.
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <functional>
 
 #include "PaneFixture.h"
 
@@ -71,6 +74,60 @@ TEST_F(LineNumberGutter, CaretLineIsMarkedWhereTheCaretGoes) {
     ASSERT_EQ(marked.size(), 1);
     EXPECT_EQ(marked[0].cursor.blockNumber(), cursor.blockNumber());
     EXPECT_TRUE(marked[0].format.boolProperty(QTextFormat::FullWidthSelection));
+  }
+}
+
+// The gutter draws again only when something it shows changed. After each change, one painted at
+// every step must show what one painted only at the end shows.
+TEST_F(LineNumberGutter, ShowsEachChangeAsAPanePaintedOnlyAtTheEnd) {
+  using Step = std::function<void(platform::RichTextEdit&)>;
+  const auto caretAt = [](int position) {
+    return [=](platform::RichTextEdit& edit) {
+      QTextCursor cursor(edit.document());
+      cursor.setPosition(position);
+      edit.setTextCursor(cursor);
+    };
+  };
+  const auto insert = [](int position, QString text) {
+    return [=](platform::RichTextEdit& edit) {
+      QTextCursor cursor(edit.document());
+      cursor.setPosition(position);
+      cursor.insertText(text);
+    };
+  };
+  const std::pair<const char*, Step> steps[] = {
+      {"caret to another line", caretAt(30)},
+      {"typed in the caret's line", insert(30, u"abc"_s)},
+      {"line added above", insert(0, u"\n"_s)},
+      {"lines added to the next power of ten", insert(0, u"\n"_s.repeated(60))},
+      {"scrolled",
+       [](platform::RichTextEdit& edit) {
+         edit.verticalScrollBar()->setValue(edit.fontMetrics().height() * 7 + 3);
+       }},
+      {"caret into view", caretAt(100)},
+      {"zoomed", [](platform::RichTextEdit& edit) { edit.setZoom(1.5); }},
+  };
+  const auto settled = [](platform::RichTextEdit& edit) {
+    QApplication::processEvents();
+    if (auto* unwrapped =
+            qobject_cast<platform::UnwrappedDocumentLayout*>(edit.document()->documentLayout()))
+      unwrapped->finishLayout();
+    QApplication::processEvents();
+  };
+  pane->setText(lines(50));
+  std::unique_ptr<platform::RichTextEdit> everyStep = std::move(pane);
+  for (std::size_t last = 0; last < std::size(steps); ++last) {
+    SCOPED_TRACE(steps[last].first);
+    steps[last].second(*everyStep);
+    settled(*everyStep);
+    const QImage painted = everyStep->gutter().grab().toImage();
+
+    build(true);
+    pane->setText(lines(50));
+    for (std::size_t step = 0; step <= last; ++step) steps[step].second(*pane);
+    settled(*pane);
+    EXPECT_EQ(painted, pane->gutter().grab().toImage());
+    EXPECT_EQ(everyStep->gutter().firstLineShown(), pane->gutter().firstLineShown());
   }
 }
 

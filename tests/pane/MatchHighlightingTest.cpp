@@ -2,6 +2,8 @@
 // layer; brackets in strings and comments never count; one without a partner marked as such; a
 // search that would go too far marks nothing rather than hold up the key.
 #include <QTextCursor>
+#include <QTextDocument>
+#include <functional>
 
 #include "PaneFixture.h"
 
@@ -113,6 +115,102 @@ TEST_F(MatchHighlighting, SelectionOrEditMovesTheMarks) {
   cursor.setPosition(0, QTextCursor::KeepAnchor);
   pane->setTextCursor(cursor);
   EXPECT_TRUE(marked().isEmpty()) << "a selection marks no bracket";
+}
+
+// A search keeps the lines it read for the next one; an edit anywhere between two searches must
+// still give the partner the edited text has.
+TEST_F(MatchHighlighting, EditsBetweenSearchesGiveTheNewPartner) {
+  struct Case {
+    const char* name;
+    Syntax syntax;
+    QString text;
+    int caret;
+    QStringList before;
+    std::function<void(QTextCursor&)> edit;
+    int caretAfter;
+    QStringList after;
+  };
+  const auto replace = [](int from, int to, QString with) {
+    return [=](QTextCursor& cursor) {
+      cursor.setPosition(from);
+      cursor.setPosition(to, QTextCursor::KeepAnchor);
+      cursor.insertText(with);
+    };
+  };
+  const QString nested = u"<div>\n<div>\n</div>\n</div>"_s;
+  const Case cases[] = {
+      {"start tag removed from a later line",
+       Syntax::Html,
+       nested,
+       2,
+       {u"0+4"_s, u"19+5"_s},
+       replace(6, 11, {}),
+       3,
+       {u"0+4"_s, u"7+5"_s}},
+      {"end tag on a line added",
+       Syntax::Html,
+       nested,
+       2,
+       {u"0+4"_s, u"19+5"_s},
+       replace(6, 6, u"</div>\n"_s),
+       3,
+       {u"0+4"_s, u"6+5"_s}},
+      {"start tag removed from an earlier line",
+       Syntax::Html,
+       nested,
+       21,
+       {u"19+5"_s, u"0+4"_s},
+       replace(6, 11, {}),
+       16,
+       {u"14+5!"_s}},
+      {"comment opened on a line between",
+       Syntax::Html,
+       u"<div>\n<p>x</p>\n</div>"_s,
+       2,
+       {u"0+4"_s, u"15+5"_s},
+       replace(6, 9, u"<!--"_s),
+       3,
+       {u"0+4!"_s}},
+      {"lines replaced by as many others",
+       Syntax::JavaScript,
+       u"f(\n1\n)"_s,
+       1,
+       {u"1+1"_s, u"5+1"_s},
+       replace(2, 5, u"\n)\n"_s),
+       2,
+       {u"1+1"_s, u"3+1"_s}},
+      {"undone",
+       Syntax::Html,
+       nested,
+       2,
+       {u"0+4"_s, u"19+5"_s},
+       [&](QTextCursor& cursor) {
+         replace(6, 11, {})(cursor);
+         cursor.document()->undo();
+       },
+       3,
+       {u"0+4"_s, u"19+5"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(c.syntax, c.text, c.caret);
+    EXPECT_EQ(marked(), c.before);
+    QTextCursor cursor(pane->document());
+    c.edit(cursor);
+    cursor = pane->textCursor();
+    cursor.setPosition(c.caretAfter);
+    pane->setTextCursor(cursor);
+    EXPECT_EQ(marked(), c.after);
+  }
+}
+
+TEST_F(MatchHighlighting, KeyTypedInATagMatchesItsNewName) {
+  put(Syntax::Html, u"<di>\n<p></p>\n</div>"_s, 3);
+  EXPECT_EQ(marked(), (QStringList{u"0+3!"_s}));
+  type(u"v"_s);
+  EXPECT_EQ(marked(), (QStringList{u"0+4"_s, u"14+5"_s}));
+  type(u"x"_s);
+  EXPECT_EQ(marked(), (QStringList{u"0+5!"_s}));
 }
 
 TEST_F(MatchHighlighting, FarPartnersAndHugeLinesStepAside) {

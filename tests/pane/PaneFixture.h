@@ -39,7 +39,7 @@ class PaneFixture : public ::testing::Test {
   std::unique_ptr<platform::RichTextEdit> pane;
   int changes = 0;
 
- private:
+  // Makes `pane` a new pane as SetUp does (the old one is destroyed unless moved out first).
   void build(bool wordWrapOff);
 };
 

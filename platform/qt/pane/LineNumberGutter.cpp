@@ -55,6 +55,8 @@ QTextEdit::ExtraSelection caretLineSelection(const QTextEdit& edit) {
 LineNumberGutter::LineNumberGutter(QTextEdit* edit, std::function<void(int)> setMargin)
     : QWidget(edit), edit_(edit), setMargin_(std::move(setMargin)) {
   setAutoFillBackground(false);
+  // Every paint covers the whole rectangle asked for, so what lies beneath need not be painted.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   edit_->installEventFilter(this);
   connect(edit_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
   connect(edit_, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -110,32 +112,60 @@ bool LineNumberGutter::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void LineNumberGutter::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  const QPalette& colours = edit_->palette();
-  painter.fillRect(event->rect(), colours.color(QPalette::Window));
+std::vector<LineNumberGutter::Row> LineNumberGutter::rowsInView() const {
+  std::vector<Row> rows;
   QTextDocument* document = edit_->document();
   QAbstractTextDocumentLayout* layout = document->documentLayout();
   const int scrolled = edit_->verticalScrollBar()->value();
-  QTextBlock block = blockAt(*layout, scrolled + event->rect().top());
   const int caret = edit_->textCursor().blockNumber();
-  const QFontMetrics metrics = fontMetrics();
-  firstShown_ = lastShown_ = 0;
-  QFont bold = font();
-  bold.setBold(true);
-  for (; block.isValid(); block = block.next()) {
+  for (QTextBlock block = blockAt(*layout, scrolled); block.isValid(); block = block.next()) {
     if (!block.isVisible()) continue;
     const qreal top = topOf(*layout, block) - scrolled;
-    if (top > event->rect().bottom()) break;
-    const int number = block.blockNumber() + 1;
-    if (firstShown_ == 0) firstShown_ = number;
-    lastShown_ = number;
-    const bool current = number - 1 == caret;
-    painter.setFont(current ? bold : font());
-    painter.setPen(colours.color(current ? QPalette::WindowText : QPalette::PlaceholderText));
-    painter.drawText(QRectF(0, top, width() - kPadding, metrics.height()),
-                     Qt::AlignRight | Qt::AlignTop, QString::number(number));
+    if (top >= height()) break;
+    rows.push_back({block.blockNumber() + 1, top, block.blockNumber() == caret});
   }
+  return rows;
+}
+
+bool LineNumberGutter::drawnIsCurrent(const std::vector<Row>& rows) const {
+  return !drawn_.isNull() && rows == drawnRows_ && drawn_.size() == size() * devicePixelRatio() &&
+         drawn_.devicePixelRatio() == devicePixelRatio() && font() == drawnFont_ &&
+         edit_->palette() == drawnColours_;
+}
+
+void LineNumberGutter::draw(std::vector<Row> rows) {
+  const qreal ratio = devicePixelRatio();
+  if (drawn_.size() != size() * ratio || drawn_.devicePixelRatio() != ratio) {
+    drawn_ = QPixmap(size() * ratio);
+    drawn_.setDevicePixelRatio(ratio);
+  }
+  const QPalette& colours = edit_->palette();
+  drawn_.fill(colours.color(QPalette::Window));
+  QPainter painter(&drawn_);
+  const QFontMetrics metrics = fontMetrics();
+  QFont bold = font();
+  bold.setBold(true);
+  for (const Row& row : rows) {
+    painter.setFont(row.current ? bold : font());
+    painter.setPen(colours.color(row.current ? QPalette::WindowText : QPalette::PlaceholderText));
+    painter.drawText(QRectF(0, row.top, width() - kPadding, metrics.height()),
+                     Qt::AlignRight | Qt::AlignTop, QString::number(row.number));
+  }
+  drawnRows_ = std::move(rows);
+  drawnFont_ = font();
+  drawnColours_ = colours;
+}
+
+void LineNumberGutter::paintEvent(QPaintEvent* event) {
+  std::vector<Row> rows = rowsInView();
+  firstShown_ = rows.empty() ? 0 : rows.front().number;
+  lastShown_ = rows.empty() ? 0 : rows.back().number;
+  if (!drawnIsCurrent(rows)) draw(std::move(rows));
+  const QRect area = event->rect();
+  const qreal ratio = drawn_.devicePixelRatio();
+  QPainter(this).drawPixmap(
+      area, drawn_,
+      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 }  // namespace tavelin::platform

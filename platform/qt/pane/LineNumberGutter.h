@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPixmap>
 #include <QTextEdit>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace tavelin::platform {
 
@@ -13,6 +15,8 @@ QTextEdit::ExtraSelection caretLineSelection(const QTextEdit& edit);
 // gutter a margin of its viewport, so the window's layout never changes. Only the paragraphs in
 // view are looked at, through the document layout's own look-ups, so the gutter costs the same on
 // a 50 MB page as on a small one. The numbers are drawn in the pane's text font and follow it.
+// Most keys change no number, no line's place and not the caret's line, yet the gutter is
+// painted with the text: it keeps what it drew and draws again only when a row differs.
 class LineNumberGutter : public QWidget {
  public:
   // setMargin gives the pane's viewport its left margin (0 while the gutter is hidden).
@@ -32,6 +36,17 @@ class LineNumberGutter : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct Row {
+    int number;
+    qreal top;
+    bool current;
+    bool operator==(const Row&) const = default;
+  };
+  // The numbered rows from the gutter's top to its bottom.
+  std::vector<Row> rowsInView() const;
+  // Whether what was drawn last is what the rows, size, font and colours would draw now.
+  bool drawnIsCurrent(const std::vector<Row>& rows) const;
+  void draw(std::vector<Row> rows);
   int wantedWidth() const;
   void updateWidth();
 
@@ -43,6 +58,10 @@ class LineNumberGutter : public QWidget {
   int caretBlock_ = -1;
   int firstShown_ = 0;
   int lastShown_ = 0;
+  QPixmap drawn_;
+  std::vector<Row> drawnRows_;
+  QFont drawnFont_;
+  QPalette drawnColours_;
 };
 
 }  // namespace tavelin::platform

@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <utility>
 
 #include "RichTextEdit.h"
 #include "SyntaxColouring.h"
@@ -71,6 +72,10 @@ QTextEdit::ExtraSelection markOf(QTextDocument& document, const language::LinePl
 }  // namespace
 
 MatchHighlighting::MatchHighlighting(RichTextEdit& edit) : QObject(&edit), edit_(edit) {
+  QTextDocument& document = *edit.document();
+  blockCount_ = document.blockCount();
+  revision_ = document.revision();
+  connect(&document, &QTextDocument::contentsChange, this, &MatchHighlighting::textChanged);
   connect(&edit, &QTextEdit::cursorPositionChanged, this, &MatchHighlighting::refresh);
   // A caret placed where the states were not known yet is marked once they are.
   connect(&edit, &RichTextEdit::lexStatesCaughtUp, this, [this] {
@@ -83,14 +88,33 @@ void MatchHighlighting::setEnabled(bool on) {
   refresh();
 }
 
+void MatchHighlighting::textChanged(int from, int charsRemoved, int charsAdded) {
+  const QTextDocument& document = *edit_.document();
+  revision_ = document.revision();
+  const int blockCount = std::exchange(blockCount_, document.blockCount());
+  if (charsRemoved == 0 && charsAdded == 0) return;  // a repaint asked for, no text changed
+  // With as many paragraphs as before and the new text inside one, the removed text held no
+  // paragraph end either: only that paragraph changed, and the others kept their numbers.
+  const QTextBlock first = document.findBlock(from);
+  if (blockCount == blockCount_ && first.isValid() && first.contains(from + charsAdded)) {
+    memory_.forgetLine(first.blockNumber());
+    return;
+  }
+  memory_.forgetAll();
+}
+
 void MatchHighlighting::refresh() {
+  if (edit_.document()->revision() != revision_) {
+    memory_.forgetAll();
+    revision_ = edit_.document()->revision();
+  }
   QList<QTextEdit::ExtraSelection> marks;
   const std::optional<lexers::Language> language = edit_.language();
   const QTextCursor caret = edit_.textCursor();
   if (enabled_ && language && !caret.hasSelection()) {
     PaneLines lines(edit_);
-    const std::optional<language::Match> match =
-        language::findMatch(*language, lines, caret.blockNumber(), caret.positionInBlock());
+    const std::optional<language::Match> match = language::findMatch(
+        *language, lines, caret.blockNumber(), caret.positionInBlock(), {}, &memory_);
     steppedAside_ = !match;
     if (match) {
       QTextDocument& document = *edit_.document();

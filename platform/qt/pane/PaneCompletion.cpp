@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "RichTextEdit.h"
@@ -27,6 +28,18 @@ bool startsCompletion(const QString& text) {
   if (text.size() != 1) return false;
   const QChar c = text[0];
   return c.isLetterOrNumber() || QStringView(u"<-_$/.#@:\"'").contains(c);
+}
+
+// The last `most` characters of the lines before `block`, each ended by '\n'; read as one stretch
+// of the document, since a line at a time would copy each out on its own at every key.
+QString linesBefore(const QTextBlock& block, int most) {
+  QTextCursor stretch(block);
+  stretch.setPosition(qMax(0, block.position() - most));
+  stretch.setPosition(block.position(), QTextCursor::KeepAnchor);
+  QString text = stretch.selectedText();
+  for (QChar& ch : text)
+    if (ch == QChar::ParagraphSeparator || ch == QChar(0xFDD0) || ch == QChar(0xFDD1)) ch = u'\n';
+  return text;
 }
 
 }  // namespace
@@ -181,19 +194,8 @@ void PaneCompletion::refresh(bool asked, bool opening) {
   }
   const QString line = block.text().left(column);
   // Only HTML looks back, for the tag the caret is in and the elements open.
-  QString before;
-  if (language_ == lexers::Language::Html) {
-    QStringList lines;
-    qsizetype size = 0;
-    for (QTextBlock b = block.previous(); b.isValid() && size < kLookedBack; b = b.previous()) {
-      lines.append(b.text());
-      size += lines.back().size() + 1;
-    }
-    std::reverse(lines.begin(), lines.end());
-    before = lines.join(QLatin1Char('\n'));
-    if (!before.isEmpty()) before += QLatin1Char('\n');
-    if (before.size() > kLookedBack) before = before.right(kLookedBack);
-  }
+  const QString before =
+      language_ == lexers::Language::Html ? linesBefore(block, kLookedBack) : QString();
 
   language::CompletionRequest request;
   request.language = language_;
