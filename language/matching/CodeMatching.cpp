@@ -49,7 +49,11 @@ bool mayOmitEndTag(std::u16string_view name) {
                      [&](std::u16string_view each) { return sameName(each, name); });
 }
 
-// What the search walks over in a line: brackets outside literals, and the parts of tags.
+}  // namespace
+
+// What the search walks over in a line: brackets outside literals, and the parts of tags. Not
+// private to this file: the lines the matching memory keeps hold them.
+namespace detail {
 struct Item {
   enum Kind { Open, Close, StartTag, EndTag, TagEnd, SelfClosingEnd } kind;
   int column;
@@ -57,6 +61,11 @@ struct Item {
   char16_t bracket = 0;  // the opening bracket of the pair, for Open and Close
   std::u16string_view name;
 };
+}  // namespace detail
+
+namespace {
+
+using detail::Item;
 
 char16_t openerOf(char16_t c) {
   switch (c) {
