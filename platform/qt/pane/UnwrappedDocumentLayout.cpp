@@ -37,6 +37,11 @@ constexpr int kUncoloured = -1;
 // break rule looks further than that, short of runs of combining marks or flags.
 constexpr int kAttributeContext = 96;
 constexpr int kBreakReach = 32;
+// The toolkit's own items are never longer than this.
+constexpr int kLongestItem = 4096;
+// Glyphs room is made for at once when the analysis is handed over: a few rows' worth, which the
+// caret's row shapes at once. The toolkit would grow it by copying everything before it.
+constexpr int kGlyphsAtOnce = 8 * UnwrappedDocumentLayout::kRowCharacters;
 
 // Everything below the given top, across the whole width.
 QRectF everythingFrom(qreal top) { return QRectF(0, top, qreal(INT_MAX), qreal(INT_MAX)); }
@@ -441,7 +446,7 @@ void UnwrappedDocumentLayout::carryAnalysis(QTextLayout& layout, Mark& mark,
   // Any allocation holds room for the attributes of the whole text, before the glyphs; the
   // toolkit's own asks room for as many glyphs as characters, and clears it, hundreds of
   // megabytes for a line of ten.
-  if (!found || (!data.memory && !data.reallocate(16))) {
+  if (!found || (!data.memory && !data.reallocate(kGlyphsAtOnce))) {
     kept = {};
     return;
   }
@@ -471,7 +476,23 @@ QScriptItemArray UnwrappedDocumentLayout::splicedItems(const QScriptItemArray& o
     items.append(QScriptItem(to, old.at(next - 1).analysis));
   for (; next < old.size(); ++next)
     items.append(QScriptItem(old.at(next).position + delta, old.at(next).analysis));
-  return items;
+  return mergedItems(items, length);
+}
+
+// The window's ends cut items that need no cut: joined again, so that a run of keys leaves no
+// trail of small items behind, as long as the toolkit's longest item is not exceeded.
+QScriptItemArray UnwrappedDocumentLayout::mergedItems(const QScriptItemArray& items, int length) {
+  QScriptItemArray merged;
+  merged.reserve(items.size());
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    const QScriptItem& item = items.at(i);
+    const int end = i + 1 < items.size() ? items.at(i + 1).position : length;
+    if (!merged.isEmpty() && item.analysis.flags == QScriptAnalysis::None &&
+        merged.back().analysis == item.analysis && end - merged.back().position <= kLongestItem)
+      continue;
+    merged.append(item);
+  }
+  return merged;
 }
 
 bool UnwrappedDocumentLayout::oneCharFormat(const QTextBlock& block) {

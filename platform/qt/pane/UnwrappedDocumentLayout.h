@@ -151,6 +151,7 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   static QList<QScriptItem> splicedItems(const QList<QScriptItem>& old,
                                          const QList<QScriptItem>& window, int from, int to,
                                          int delta, int length);
+  static QList<QScriptItem> mergedItems(const QList<QScriptItem>& items, int length);
   static bool oneCharFormat(const QTextBlock& block);
   // Characters of a paragraph, from its start, read from the document's storage.
   QString textOf(const QTextBlock& block, int from, int length) const;
