@@ -177,6 +177,11 @@ void keyInOneLinePage(benchmark::State& state) {
 
 BENCHMARK(jumpToEnd)->Arg(10)->Arg(50)->Arg(100)->ArgName("MB")->Iterations(1)->Unit(
     benchmark::kMillisecond);
-BENCHMARK(keyInOneLinePage)->Arg(1)->ArgName("MB")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(keyInOneLinePage)
+    ->Arg(1)
+    ->Arg(10)
+    ->ArgName("MB")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // few million pixels, and the glyphs at the end of such a line used to be drawn on top of one
 // another, far from the caret. Drawn in rows, its end is where the caret is.
 #include <QApplication>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
@@ -172,6 +173,65 @@ TEST_F(LongLine, AfterEditsEveryRowDrawsItsCharactersWhereCaretAndClicksPutThem)
         EXPECT_EQ(ink, 0) << "a space is drawn at the caret";
     }
   }
+}
+
+struct Typed {
+  const char* name;
+  int at;  // in the line as it is then
+  QString text;
+};
+
+// A key in a line that goes on in further rows hands the toolkit analysis of the line carried
+// from before the key (where graphemes break, which script each run is in). Through keys near
+// a combining mark, in another script and at both ends, the caret still steps over a letter and
+// its mark as one, and the page is saved byte for byte as typed, and as it was once undone, with
+// no line end added.
+TEST_F(LongLine, KeysTypedInAOneLinePageKeepGraphemesAndSaveBackByteForByte) {
+  pane->setSyntax(platform::Syntax::Html);
+  constexpr int kRow = UnwrappedDocumentLayout::kRowCharacters;
+  QString page = u"<p class=x>ab</p>"_s.repeated(3 * kRow / 17).left(3 * kRow);
+  const QString accented = u"e\u0301"_s;
+  page.insert(kRow + 50, accented);
+  page.insert(2 * kRow + 500, accented);
+  const QString path = writeFile(u"min.html"_s, page);
+  pane->loadFile(path);
+  ASSERT_EQ(pane->text(), page);
+  const Typed keys[] = {
+      {"just before a combining mark", kRow + 49, u"W"_s},
+      {"another script", 2 * kRow + 10, u"\u0436\u0436"_s},
+      {"a letter and its mark at the start", 0, u"qe\u0301"_s},
+      {"at the end", int(page.size()) + 4, u"xy"_s},
+      {"at a row's end", kRow, u"z"_s},
+  };
+  QString expected = page;
+  for (const Typed& key : keys) {
+    SCOPED_TRACE(key.name);
+    select(key.at, key.at);
+    type(key.text);
+    expected.insert(key.at, key.text);
+    ASSERT_EQ(pane->text(), expected);
+    QApplication::processEvents();
+    for (int found = expected.indexOf(accented); found >= 0;
+         found = expected.indexOf(accented, found + 1)) {
+      SCOPED_TRACE(found);
+      select(found + 2, found + 2);
+      QTest::keyClick(pane.get(), Qt::Key_Left);
+      EXPECT_EQ(pane->textCursor().position(), found) << "Left steps over the letter and mark";
+      QTest::keyClick(pane.get(), Qt::Key_Right);
+      EXPECT_EQ(pane->textCursor().position(), found + 2) << "and Right back";
+    }
+  }
+  const auto savedBytes = [&] {
+    const QString saved = dir.filePath(u"saved.html"_s);
+    pane->saveFile(saved, platform::RichTextPane::PlainText);
+    QFile file(saved);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  EXPECT_EQ(savedBytes(), expected.toUtf8());
+  for (int undo = 0; undo < 20 && pane->text() != page; ++undo) pane->undoEdit();
+  EXPECT_EQ(pane->text(), page);
+  EXPECT_EQ(savedBytes(), page.toUtf8());
+  EXPECT_EQ(pane->document()->blockCount(), 1);
 }
 
 }  // namespace

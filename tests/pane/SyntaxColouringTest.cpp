@@ -38,12 +38,17 @@ class Colouring : public PaneFixture {
   // The colour drawn at a character of a paragraph, or an invalid colour for the text's own.
   QColor drawnColour(int paragraph, int column) {
     const QTextBlock block = doc().findBlockByNumber(paragraph);
-    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+    for (const QTextLayout::FormatRange& range : decorationsOf(block))
       if (column >= range.start && column < range.start + range.length)
         return range.format.foreground().color();
     return QColor();
   }
   QTextDocument& doc() { return *pane->document(); }
+  // The colours a paragraph was last drawn with.
+  QList<QTextLayout::FormatRange> decorationsOf(const QTextBlock& block) {
+    return qobject_cast<platform::UnwrappedDocumentLayout*>(doc().documentLayout())
+        ->decorationsOf(block);
+  }
   // Every character's format and every paragraph's, as the document holds them.
   QList<QTextFormat> storedFormats() {
     QList<QTextFormat> all;
@@ -169,8 +174,10 @@ TEST_F(Colouring, ALongLineIsColouredUpToTheLimitOnly) {
   pane->setText(line + u"\n<i>y</i>"_s);
   for (int typed = 0; typed < 2; ++typed) {
     SCOPED_TRACE(typed);
+    // The next line is drawn below all the long one's rows.
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
     paint();
-    const QList<QTextLayout::FormatRange> ranges = doc().firstBlock().layout()->formats();
+    const QList<QTextLayout::FormatRange> ranges = decorationsOf(doc().firstBlock());
     ASSERT_FALSE(ranges.isEmpty());
     int end = 0;
     for (const auto& range : ranges) end = qMax(end, range.start + range.length);
@@ -237,7 +244,7 @@ class CatchUp : public Colouring {
     }
     EXPECT_EQ(wrong, 0);
     const QTextBlock last = doc().lastBlock();
-    EXPECT_EQ(rangesOf(last.layout()->formats()), expected.back()) << "the end is drawn so";
+    EXPECT_EQ(rangesOf(decorationsOf(last)), expected.back()) << "the end is drawn so";
   }
   void insertAt(int paragraph, const QString& text) {
     QTextCursor(doc().findBlockByNumber(paragraph)).insertText(text);

@@ -1,5 +1,6 @@
 #include "UnwrappedDocumentLayout.h"
 
+#include <QtGui/private/qtextdocument_p.h>
 #include <QtGui/private/qtextengine_p.h>
 
 #include <QFontMetricsF>
@@ -30,6 +31,17 @@ constexpr std::size_t kLaidKept = 1024;
 constexpr int kLongestCachedParagraph = 65536;
 
 constexpr int kUncoloured = -1;
+
+// Character attributes of an edit are found again from this many characters either side of it, of
+// which the outer kBreakReach may come out wrong, cut off from their context: no grapheme or line
+// break rule looks further than that, short of runs of combining marks or flags.
+constexpr int kAttributeContext = 96;
+constexpr int kBreakReach = 32;
+// The toolkit's own items are never longer than this.
+constexpr int kLongestItem = 4096;
+// Glyphs room is made for at once when the analysis is handed over: a few rows' worth, which the
+// caret's row shapes at once. The toolkit would grow it by copying everything before it.
+constexpr int kGlyphsAtOnce = 8 * UnwrappedDocumentLayout::kRowCharacters;
 
 // Everything below the given top, across the whole width.
 QRectF everythingFrom(qreal top) { return QRectF(0, top, qreal(INT_MAX), qreal(INT_MAX)); }
@@ -85,6 +97,15 @@ class UnwrappedDocumentLayout::Mark : public QTextBlockUserData {
   MarkList* list = nullptr;  // painted_, laid_, or none: its shape was given back
   // For a paragraph on several rows, a shape of each row recently painted or measured.
   std::vector<std::unique_ptr<QTextLayout>> pieces;
+  // For a paragraph on several rows, the decorations its rows are shaped with.
+  QList<QTextLayout::FormatRange> decorations;
+  bool decorationsHeld = false;
+  // For a paragraph on several rows, the toolkit's character attributes (where graphemes and
+  // lines may break) of its whole text, carried across edits.
+  std::vector<QCharAttributes> attributes;
+  // And its items, to be carried across an edit when itemsCarried.
+  QScriptItemArray items;
+  bool itemsCarried = false;
 };
 
 UnwrappedDocumentLayout::UnwrappedDocumentLayout(QTextDocument* document)
@@ -167,6 +188,10 @@ void UnwrappedDocumentLayout::keepPainted(QTextBlock& block) {
 void UnwrappedDocumentLayout::dropShape(Mark* mark) const {
   unlink(mark);
   mark->pieces.clear();
+  mark->attributes = {};
+  mark->items = {};
+  mark->decorations = {};
+  mark->decorationsHeld = false;
   QTextLayout* layout = mark->block.layout();
   layout->setCacheEnabled(false);
   // For a paragraph's layout, a new text only clears the lines and frees the glyphs: the layout
@@ -187,22 +212,26 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   QTextLayout* layout = block.layout();
   Mark& mark = ensureMark(block);
   const QTextBlockFormat format = block.blockFormat();
-  const QList<QTextLayout::FormatRange> oldFormats = layout->formats();
-
-  if (!decorator_ && !layout->formats().isEmpty()) {
-    layout->clearFormats();
-    redecorationPending_ = true;
-  }
+  const QList<QTextLayout::FormatRange> oldFormats =
+      mark.decorationsHeld ? mark.decorations : layout->formats();
+  QList<QTextLayout::FormatRange> formatsNow;
   if (decorator_) {
     const int key = decorator_->decorationKey(block, colour == Colour::Always);
-    const QList<QTextLayout::FormatRange> decorations =
-        key >= 0 ? decorator_->decorations(block) : QList<QTextLayout::FormatRange>();
-    if (layout->formats() != decorations) {
-      layout->setFormats(decorations);
-      redecorationPending_ = true;
-    }
+    if (key >= 0) formatsNow = decorator_->decorations(block);
     mark.colourKey = key;
   }
+  // A paragraph on several rows keeps its decorations itself, for the shapes of its rows. On the
+  // paragraph's own layout the toolkit would split its text at each of them, every one a search
+  // and an insertion among all the items after it, on every key: seconds for a line of megabytes.
+  const bool held = rowsOf(block) >= 2;
+  const QList<QTextLayout::FormatRange> onLayout =
+      held ? QList<QTextLayout::FormatRange>() : formatsNow;
+  if (layout->formats() != onLayout) {
+    layout->setFormats(onLayout);
+    redecorationPending_ = true;
+  }
+  mark.decorations = held ? formatsNow : QList<QTextLayout::FormatRange>();
+  mark.decorationsHeld = held;
 
   QTextOption option = doc.defaultTextOption();
   // Lines break only after kRowCharacters characters (setNumColumns below): a row never gets
@@ -216,9 +245,8 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
 
   // New decorations change the rows they cover, and so do the old ones they replace.
   Span newFormats{INT_MAX, INT_MIN};
-  const QList<QTextLayout::FormatRange> formatsNow = layout->formats();
   if (formatsNow != oldFormats) {
-    for (const auto* formats : {&oldFormats, &formatsNow})
+    for (const QList<QTextLayout::FormatRange>* formats : {&oldFormats, &std::as_const(formatsNow)})
       for (const QTextLayout::FormatRange& range : *formats)
         newFormats = {qMin(newFormats.from, range.start),
                       qMax(newFormats.to, range.start + range.length)};
@@ -241,6 +269,12 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
       right = qMax(right, x + line.naturalTextWidth());
     }
     layout->endLayout();
+  }
+  if (layout->lineCount() > 1 && layout->preeditAreaText().isEmpty())
+    carryAnalysis(*layout, mark, changed);
+  else {
+    mark.attributes = {};
+    mark.items = {};
   }
 
   if (placeOf(doc, block, format) != HorizontalPlace::Left) {
@@ -298,8 +332,8 @@ bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal i
   };
   std::vector<NewRow> rows;
   rows.reserve(old.size() + 2);
-  layout.beginLayout();
-  const QString& text = engine.layoutData->string;
+  const QTextDocument& doc = *document();
+  const int blockStart = mark.block.position();
   for (int row = 0; row < old.size(); ++row) {
     const QScriptLine& line = old.at(row);
     if (!edited || row < firstTouched) {
@@ -312,7 +346,8 @@ bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal i
       // Joined, or cut in rows of the usual length when longer than two of them.
       while (from < end) {
         int count = end - from <= 2 * kRowCharacters ? end - from : kRowCharacters;
-        if (from + count < end && text.at(from + count - 1).isHighSurrogate()) --count;
+        if (from + count < end && doc.characterAt(blockStart + from + count - 1).isHighSurrogate())
+          --count;
         rows.push_back({from, count, -1});
         from += count;
       }
@@ -321,6 +356,8 @@ bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal i
   if (rows.empty()) rows.push_back({0, length, -1});
 
   std::vector<std::unique_ptr<QTextLayout>> pieces(rows.size());
+  QScriptLineArray rowLines;
+  rowLines.reserve(qsizetype(rows.size()));
   QFixed y;
   QFixed widest;
   for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -331,7 +368,8 @@ bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal i
       if (std::size_t(at.oldRow) < mark.pieces.size())
         pieces[row] = std::move(mark.pieces[at.oldRow]);
     } else {
-      pieces[row] = makePiece(layout, at.from, text.mid(at.from, at.length));
+      pieces[row] =
+          makePiece(layout, mark.decorations, at.from, textOf(mark.block, at.from, at.length));
       const QTextLine shaped = pieces[row]->lineAt(0);
       line.ascent = QFixed::fromReal(shaped.ascent());
       line.descent = QFixed::fromReal(shaped.descent());
@@ -348,26 +386,151 @@ bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal i
     line.leadingIncluded = 1;
     line.x = QFixed::fromReal(row == 0 ? indent : 0);
     line.y = y;
-    engine.lines.append(line);
+    rowLines.append(line);
     y += line.height();
     widest = qMax(widest, line.x + line.textWidth);
   }
-  layout.endLayout();
+  // The toolkit's beginLayout would itemize the whole paragraph only for these rows to replace
+  // its lines; nothing else of the engine depends on them.
+  engine.lines = std::move(rowLines);
   mark.pieces = std::move(pieces);
   height = y.toReal();
   right = widest.toReal();
   return true;
 }
 
-std::unique_ptr<QTextLayout> UnwrappedDocumentLayout::makePiece(const QTextLayout& paragraph,
-                                                                int from,
-                                                                const QString& text) const {
+// The toolkit splits a paragraph into items of one script and direction, and finds where its
+// graphemes and lines may break, for the whole paragraph whenever it places a caret after an edit:
+// in a line of megabytes that costs more than everything else a key does. Both are kept instead,
+// found again after an edit only around it, and handed to the toolkit as if it had found them.
+// The items are carried only in a paragraph of one direction and one character format, whose
+// items depend on its scripts alone.
+void UnwrappedDocumentLayout::carryAnalysis(QTextLayout& layout, Mark& mark,
+                                            Changed changed) const {
+  QTextEngine& engine = *layout.engine();
+  engine.validate();
+  QTextEngine::LayoutData& data = *engine.layoutData;
+  const QString& text = data.string;
+  const int length = int(text.size());
+  std::vector<QCharAttributes>& kept = mark.attributes;
+  const bool carried = !changed.all && !kept.empty() && changed.at >= 0 &&
+                       changed.at + changed.removed <= int(kept.size()) &&
+                       int(kept.size()) - changed.removed + changed.added == length &&
+                       data.items.isEmpty();
+  const auto keepItems = [&] {
+    mark.items = data.items;
+    mark.itemsCarried = !data.hasBidi && oneCharFormat(mark.block);
+  };
+  if (!carried) {
+    const QCharAttributes* all = engine.attributes();
+    if (all)
+      kept.assign(all, all + length);
+    else
+      kept = {};
+    keepItems();
+    return;
+  }
+  const auto at = kept.begin() + changed.at;
+  kept.insert(kept.erase(at, at + changed.removed), std::size_t(changed.added), QCharAttributes{});
+  const int from = qMax(0, changed.at - kAttributeContext);
+  const int to = qMin(length, changed.at + changed.added + kAttributeContext);
+  QTextLayout around(text.mid(from, to - from));
+  around.setTextOption(layout.textOption());
+  const QCharAttributes* found = around.engine()->attributes();
+  if (found && mark.itemsCarried && !mark.items.isEmpty() &&
+      !around.engine()->layoutData->hasBidi && oneCharFormat(mark.block))
+    data.items = splicedItems(mark.items, around.engine()->layoutData->items, from, to,
+                              changed.added - changed.removed, length);
+  engine.itemize();  // nothing left to do when the items were carried
+  keepItems();
+  // Any allocation holds room for the attributes of the whole text, before the glyphs; the
+  // toolkit's own asks room for as many glyphs as characters, and clears it, hundreds of
+  // megabytes for a line of ten.
+  if (!found || (!data.memory && !data.reallocate(kGlyphsAtOnce))) {
+    kept = {};
+    return;
+  }
+  const int copyFrom = from == 0 ? 0 : from + kBreakReach;
+  const int copyTo = to == length ? length : to - kBreakReach;
+  std::copy(found + (copyFrom - from), found + (copyTo - from), kept.begin() + copyFrom);
+  std::copy(kept.begin(), kept.end(), reinterpret_cast<QCharAttributes*>(data.memory));
+  data.haveCharAttributes = true;
+}
+
+// The items of a paragraph after an edit: those before the window around it as they were, the
+// window's own, and those after it moved along, the one the window cut starting again at its end.
+QScriptItemArray UnwrappedDocumentLayout::splicedItems(const QScriptItemArray& old,
+                                                       const QScriptItemArray& window, int from,
+                                                       int to, int delta, int length) {
+  QScriptItemArray items;
+  items.reserve(old.size() + window.size() + 1);
+  qsizetype next = 0;
+  for (; next < old.size() && old.at(next).position < from; ++next)
+    items.append(QScriptItem(old.at(next).position, old.at(next).analysis));
+  for (const QScriptItem& item : window)
+    items.append(QScriptItem(item.position + from, item.analysis));
+  if (to >= length) return items;
+  const int oldTo = to - delta;
+  while (next < old.size() && old.at(next).position < oldTo) ++next;
+  if (next > 0 && (next == old.size() || old.at(next).position > oldTo))
+    items.append(QScriptItem(to, old.at(next - 1).analysis));
+  for (; next < old.size(); ++next)
+    items.append(QScriptItem(old.at(next).position + delta, old.at(next).analysis));
+  return mergedItems(items, length);
+}
+
+// The window's ends cut items that need no cut: joined again, so that a run of keys leaves no
+// trail of small items behind, as long as the toolkit's longest item is not exceeded.
+QScriptItemArray UnwrappedDocumentLayout::mergedItems(const QScriptItemArray& items, int length) {
+  QScriptItemArray merged;
+  merged.reserve(items.size());
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    const QScriptItem& item = items.at(i);
+    const int end = i + 1 < items.size() ? items.at(i + 1).position : length;
+    if (!merged.isEmpty() && item.analysis.flags == QScriptAnalysis::None &&
+        merged.back().analysis == item.analysis && end - merged.back().position <= kLongestItem)
+      continue;
+    merged.append(item);
+  }
+  return merged;
+}
+
+bool UnwrappedDocumentLayout::oneCharFormat(const QTextBlock& block) {
+  int format = -1;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const int index = it.fragment().charFormatIndex();
+    if (format >= 0 && index != format) return false;
+    format = index;
+  }
+  return true;
+}
+
+QString UnwrappedDocumentLayout::textOf(const QTextBlock& block, int from, int length) const {
+  const QTextDocumentPrivate& storage = *QTextDocumentPrivate::get(block);
+  const QChar* chars = storage.buffer().constData();
+  const int start = block.position() + from;
+  const int end = start + length;
+  QString text;
+  text.reserve(length);
+  for (auto fragment = storage.find(start); !fragment.atEnd() && fragment.position() < end;
+       ++fragment) {
+    const int first = qMax(start, fragment.position());
+    const int last = qMin(end, fragment.position() + int(fragment.size()));
+    text.append(chars + fragment.value()->stringPosition + (first - fragment.position()),
+                last - first);
+  }
+  return text;
+}
+
+std::unique_ptr<QTextLayout> UnwrappedDocumentLayout::makePiece(
+    const QTextLayout& paragraph, const QList<QTextLayout::FormatRange>& decorations, int from,
+    const QString& text) const {
   auto piece = std::make_unique<QTextLayout>(text, document()->defaultFont());
   QTextOption option = paragraph.textOption();
   option.setWrapMode(QTextOption::NoWrap);
   piece->setTextOption(option);
   QList<QTextLayout::FormatRange> formats;
-  for (QTextLayout::FormatRange range : paragraph.formats()) {
+  for (QTextLayout::FormatRange range : decorations) {
     const int start = qMax(range.start, from);
     const int end = qMin(range.start + range.length, from + int(text.size()));
     if (start >= end) continue;
@@ -393,11 +556,8 @@ QTextLayout& UnwrappedDocumentLayout::pieceOf(Mark& mark, const QTextBlock& bloc
   std::unique_ptr<QTextLayout>& piece = mark.pieces[row];
   if (!piece) {
     const QTextLine line = paragraph.lineAt(row);
-    QTextCursor slice(const_cast<QTextDocument*>(document()));
-    slice.setPosition(block.position() + line.textStart());
-    slice.setPosition(block.position() + line.textStart() + line.textLength(),
-                      QTextCursor::KeepAnchor);
-    piece = makePiece(paragraph, line.textStart(), slice.selectedText());
+    piece = makePiece(paragraph, mark.decorationsHeld ? mark.decorations : paragraph.formats(),
+                      line.textStart(), textOf(block, line.textStart(), line.textLength()));
   }
   return *piece;
 }
@@ -554,6 +714,12 @@ void UnwrappedDocumentLayout::settleRedecoration() const {
   redecorating_ = true;
   doc.markContentsDirty(0, 0);
   redecorating_ = false;
+}
+
+QList<QTextLayout::FormatRange> UnwrappedDocumentLayout::decorationsOf(
+    const QTextBlock& block) const {
+  const Mark* mark = markOf(block);
+  return mark && mark->decorationsHeld ? mark->decorations : block.layout()->formats();
 }
 
 // ---- Geometry ----

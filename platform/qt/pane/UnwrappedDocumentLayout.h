@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+struct QScriptItem;
+
 namespace tavelin::platform {
 
 // The layout of a rich-text pane whose lines are never wrapped: each paragraph is one line (more
@@ -41,7 +43,7 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
 
  public:
   // Characters of one paragraph on one row; a longer paragraph goes on below.
-  static constexpr int kRowCharacters = 32768;
+  static constexpr int kRowCharacters = 4096;
 
   // Formats laid over a paragraph's own for display only, such as syntax colours: they never enter
   // the document, its undo history or its files.
@@ -70,6 +72,8 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
 
   // Decorations for every paragraph painted from now on; nullptr for none. Not owned.
   void setDecorator(Decorator* decorator);
+  // The decorations a paragraph was last shaped with.
+  QList<QTextLayout::FormatRange> decorationsOf(const QTextBlock& block) const;
   // Whether the document is being told of a change of decorations alone, which is no edit.
   bool isRedecorating() const { return redecorating_; }
 
@@ -141,8 +145,19 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
                  qreal& height, qreal& right) const;
   // A row of a long paragraph shaped on its own, for painting: it keeps its glyphs while the
   // rest of the paragraph changes.
-  std::unique_ptr<QTextLayout> makePiece(const QTextLayout& paragraph, int from,
-                                         const QString& text) const;
+  // Keeps the analysis of a paragraph on several rows (items, character attributes) across edits,
+  // and gives it to its layout.
+  void carryAnalysis(QTextLayout& layout, Mark& mark, Changed changed) const;
+  static QList<QScriptItem> splicedItems(const QList<QScriptItem>& old,
+                                         const QList<QScriptItem>& window, int from, int to,
+                                         int delta, int length);
+  static QList<QScriptItem> mergedItems(const QList<QScriptItem>& items, int length);
+  static bool oneCharFormat(const QTextBlock& block);
+  // Characters of a paragraph, from its start, read from the document's storage.
+  QString textOf(const QTextBlock& block, int from, int length) const;
+  std::unique_ptr<QTextLayout> makePiece(const QTextLayout& paragraph,
+                                         const QList<QTextLayout::FormatRange>& decorations,
+                                         int from, const QString& text) const;
   QTextLayout& pieceOf(Mark& mark, const QTextBlock& block, int row) const;
   void drawRows(QPainter* painter, QTextBlock& block, QPointF origin,
                 const QList<QTextLayout::FormatRange>& selections, const QRectF& clip, int caret,
