@@ -131,6 +131,50 @@ TEST_F(ElementLinkTest, AwkwardPagesStillLeadToTheRightElement) {
   }
 }
 
+// A page laid out at a phone's width and zoomed: the page measures the element in its own pixels,
+// and the outline is drawn where the view shows those pixels.
+TEST_F(ElementLinkTest, TheOutlineIsDrawnOverTheElementAtADeviceWidthAndAZoom) {
+  const QString html =
+      u"<style>body { margin: 0 }</style>\n"
+      "<p style=\"height: 150px\">top</p>\n"
+      "<div id=x style=\"margin-left: 30px; width: 300px; height: 40px\">x</div>\n"_s;
+  menuAction("mnuViewWidthPhone")->trigger();
+  form->setPreviewZoom(1.25);
+  show(html);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return std::abs(evaluate(u"window.innerWidth"_s).toInt() - 375) <= 1; },
+                      kLoadTimeoutMs));
+  const qreal zoom = browser()->zoomFactor();
+  ASSERT_NE(zoom, 1.0);
+
+  const auto outlined = caretAt("RichTextBox1", html.indexOf(u"x</div>"));
+  ASSERT_TRUE(outlined);
+  ASSERT_EQ(outlined->boxes.size(), 1);
+  const QRectF box = pageBox(u"#x"_s);
+  EXPECT_EQ(outlined->boxes[0], box);
+  // Laid out at a fractional scale, the engine's lengths are fractions of a pixel off.
+  EXPECT_NEAR(box.width(), 300, 0.1);
+  EXPECT_NEAR(box.height(), 40, 0.1);
+
+  // Where the overlay actually painted: the extent of its non-transparent pixels, in the view's
+  // pixels, against the page's box scaled by the view's zoom.
+  auto* overlay = browser()->findChild<QWidget*>(u"outline"_s);
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->geometry(), browser()->rect());
+  const QImage painted = overlay->grab().toImage();
+  QRect drawn;
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < painted.width(); ++x)
+      if (qAlpha(painted.pixel(x, y)) > 0) drawn |= QRect(x, y, 1, 1);
+  const QRectF expected(box.topLeft() * zoom, box.size() * zoom);
+  ASSERT_FALSE(drawn.isEmpty());
+  EXPECT_NEAR(drawn.left(), expected.left(), 1.0);
+  EXPECT_NEAR(drawn.top(), expected.top(), 1.0);
+  EXPECT_NEAR(drawn.right() + 1, expected.right(), 1.0);
+  EXPECT_NEAR(drawn.bottom() + 1, expected.bottom(), 1.0);
+}
+
 TEST_F(ElementLinkTest, ARulesCaretOutlinesEveryElementItMatchesWithTheirCount) {
   QString many;
   for (int i = 0; i < 50000; ++i) many += u"<i></i>"_s;

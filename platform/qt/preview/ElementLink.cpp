@@ -24,6 +24,7 @@ class OutlineOverlay : public QWidget {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    setObjectName(QStringLiteral("outline"));
   }
   void show(QList<QRectF> boxes, QString label) {
     boxes_ = std::move(boxes);
@@ -59,37 +60,89 @@ class OutlineOverlay : public QWidget {
 
 namespace {
 
-// Runs in the page's documents in a world of its own: its names, listeners and observer are
-// invisible to the page's scripts, and nothing it does can throw into the page's console. The
-// parser runs queued mutation observers before each of the page's scripts, so the position
-// attribute is gone before any script of the page could read it.
+// Runs in the page's documents in a world of its own: its names are invisible to the page's
+// scripts, and nothing it does can throw into the page's console. While the page loads it does
+// nothing at all; the first request that needs to know where an element came from parses the
+// page's positioned copy aside (inert: nothing of it loads or runs) and pairs that copy's elements
+// with the page's, tree by tree. What the page's scripts made, or remade, has no twin in the copy
+// and so no place in the panes; elements they make later are never paired.
 const char16_t kLinkScript[] =
     uR"JS((() => {
   const NAME = 'data-tavelin-at';
-  const place = new WeakMap();
-  const byPlace = new Map();
-  const take = el => {
-    const at = Number(el.getAttribute(NAME));
-    el.removeAttribute(NAME);
-    if (!Number.isInteger(at)) return;
-    if (!place.has(el)) place.set(el, at);
-    if (!byPlace.has(at)) byPlace.set(at, new WeakRef(el));
+  let place = null, byPlace = null;
+  // What must agree for an element of the page to be the one the markup made. Scripts change
+  // classes and styles all the time; any other attribute, and the name, must be as written.
+  const key = el => {
+    let k = el.localName;
+    for (const a of el.attributes)
+      if (a.name !== NAME && a.name !== 'class' && a.name !== 'style') k += '\0' + a.name + '=' + a.value;
+    return k;
   };
-  const visit = node => {
-    if (node.nodeType !== 1) return;
-    if (node.hasAttribute(NAME)) take(node);
-    if (node.firstElementChild)
-      for (const el of node.querySelectorAll('[' + NAME + ']')) take(el);
+  const indexed = keys => {
+    const m = new Map();
+    keys.forEach((k, i) => { const a = m.get(k); if (a) a.push(i); else m.set(k, [i]); });
+    return m;
   };
-  const drain = records => {
-    for (const r of records) for (const n of r.addedNodes) visit(n);
+  const nextAt = (m, k, from) => {
+    const a = m.get(k);
+    if (!a) return -1;
+    let lo = 0, hi = a.length;
+    while (lo < hi) { const mid = (lo + hi) >> 1; if (a[mid] < from) lo = mid + 1; else hi = mid; }
+    return lo < a.length ? a[lo] : -1;
   };
-  const observer = new MutationObserver(records => { try { drain(records); } catch (e) {} });
-  observer.observe(document, {childList: true, subtree: true});
-  document.addEventListener('DOMContentLoaded', () => {
-    try { drain(observer.takeRecords()); } catch (e) {}
-    observer.disconnect();
-  }, {once: true});
+  const learn = text => {
+    place = new WeakMap();
+    byPlace = new Map();
+    const copy = new DOMParser().parseFromString(text, 'text/html');
+    const paired = new WeakSet();
+    const todo = [];
+    let unpaired = [];
+    const pairWith = (el, twin) => {
+      paired.add(el);
+      paired.add(twin);
+      const at = twin.getAttribute(NAME);
+      if (at !== null) {
+        const n = Number(at);
+        place.set(el, n);
+        if (!byPlace.has(n)) byPlace.set(n, new WeakRef(el));
+      }
+      todo.push([el, twin]);
+    };
+    if (document.documentElement && key(document.documentElement) === key(copy.documentElement))
+      pairWith(document.documentElement, copy.documentElement);
+    for (;;) {
+      while (todo.length) {
+        const [el, twin] = todo.pop();
+        // The children in order, skipping on whichever side skips fewer to the next pair: what a
+        // script inserted on the page's side, what it removed on the copy's.
+        const mine = Array.from(el.children), theirs = Array.from(twin.children);
+        const mk = mine.map(key), tk = theirs.map(key);
+        const mi = indexed(mk), ti = indexed(tk);
+        const pairs = [];
+        let i = 0, j = 0;
+        while (i < mine.length && j < theirs.length) {
+          if (mk[i] === tk[j]) { pairs.push([mine[i++], theirs[j++]]); continue; }
+          const there = nextAt(ti, mk[i], j), here = nextAt(mi, tk[j], i);
+          if (there >= 0 && (here < 0 || there - j <= here - i)) j = there;
+          else if (here >= 0) { while (i < here) unpaired.push(mine[i++]); }
+          else { unpaired.push(mine[i++]); ++j; }
+        }
+        while (i < mine.length) unpaired.push(mine[i++]);
+        for (let p = pairs.length - 1; p >= 0; --p) pairWith(pairs[p][0], pairs[p][1]);
+      }
+      // An element a script moved elsewhere is found again by its id.
+      const left = unpaired;
+      unpaired = [];
+      for (const el of left)
+        for (const moved of [el, ...el.querySelectorAll('[id]')]) {
+          if (!moved.id || paired.has(moved)) continue;
+          const twin = copy.getElementById(moved.id);
+          if (twin && !paired.has(twin) && key(twin) === key(moved)) pairWith(moved, twin);
+        }
+      if (!todo.length) break;
+    }
+    return true;
+  };
   const rect = el => {
     const r = el.getBoundingClientRect();
     return [r.left, r.top, r.width, r.height];
@@ -107,8 +160,12 @@ const char16_t kLinkScript[] =
     return boxes;
   };
   const guard = f => (...args) => { try { return f(...args); } catch (e) { return {error: 'failed'}; } };
+  // Asked before the copy is paired, the editor sends the copy and asks again.
+  const UNLEARNED = {unlearned: true};
   globalThis.tavelinLink = {
+    learn: guard(learn),
     element: guard(starts => {
+      if (!place) return UNLEARNED;
       for (const at of starts) {
         const el = byPlace.get(at)?.deref();
         if (el && el.isConnected) return {count: 1, boxes: [rect(el)]};
@@ -120,10 +177,11 @@ const char16_t kLinkScript[] =
       try { list = document.querySelectorAll(selector); } catch (e) { return {count: 0, error: 'selector'}; }
       return {count: list.length, boxes: inSight(list)};
     }),
-    pick: guard((x, y, rules) => {
+    pick: guard((x, y, rules, placed) => {
+      if (placed && !place) return UNLEARNED;
       const el = document.elementFromPoint(x, y);
       if (!el) return {at: -1, tag: '', boxes: [], rules: []};
-      const at = place.get(el);
+      const at = place?.get(el);
       const matching = [];
       rules.forEach(([selector, media], i) => {
         try {
@@ -191,6 +249,23 @@ void ElementLink::watch(QWidget* widget) {
 }
 
 void ElementLink::run(const QString& call, std::function<void(const QVariant&)> done) {
+  runOnce(call, [this, call, done = std::move(done)](const QVariant& answer) mutable {
+    if (!answer.toMap().value(u"unlearned"_s).toBool()) {
+      done(answer);
+      return;
+    }
+    // The page's first question: its positioned copy goes over once, then the question again.
+    // Any other page of the site (the reader followed a link) has no copy, and no positions.
+    const bool ours = site_ && view_.url().adjusted(QUrl::RemoveFragment) ==
+                                   site_->pageUrl().adjusted(QUrl::RemoveFragment);
+    runOnce(u"learn("_s + quoted(ours ? site_->positionedPage() : QString()) + u')',
+            [this, call, done = std::move(done)](const QVariant&) mutable {
+              runOnce(call, std::move(done));
+            });
+  });
+}
+
+void ElementLink::runOnce(const QString& call, std::function<void(const QVariant&)> done) {
   view_.page()->runJavaScript(
       u"globalThis.tavelinLink ? tavelinLink."_s + call + u" : null"_s,
       QWebEngineScript::ApplicationWorld,
@@ -272,7 +347,7 @@ void ElementLink::hoverAt(QPoint at) {
   }
   hoverBusy_ = true;
   const QPointF p = pagePoint(at);
-  run(u"pick(%1, %2, [])"_s.arg(p.x()).arg(p.y()), [this](const QVariant& answer) {
+  run(u"pick(%1, %2, [], false)"_s.arg(p.x()).arg(p.y()), [this](const QVariant& answer) {
     hoverBusy_ = false;
     if (!inspecting_) return;
     if (hoverWaiting_) {
@@ -294,7 +369,7 @@ void ElementLink::pickAt(QPoint at) {
   for (const preview::CssRule& rule : rules)
     list.append(QJsonArray{rule.selector, QJsonArray::fromStringList(rule.media)});
   const QPointF p = pagePoint(at);
-  const QString call = u"pick(%1, %2, %3)"_s.arg(p.x()).arg(p.y()).arg(
+  const QString call = u"pick(%1, %2, %3, true)"_s.arg(p.x()).arg(p.y()).arg(
       QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
   const QPoint global = view_.mapToGlobal(at);
   run(call, [this, rules, global](const QVariant& answer) {

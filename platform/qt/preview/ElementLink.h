@@ -25,11 +25,12 @@ struct OutlineResult {
   QString note;
 };
 
-// The link between the page the preview shows and the panes' text. The served page's start tags
-// carry their place in the HTML pane; a script of our own, in a world of its own that the page's
-// scripts cannot reach, takes that off every element as the parser makes it and keeps it. The
-// outline is a widget over the view: nothing of it is in the page, whose layout, styles and DOM
-// stay as its own scripts left them.
+// The link between the page the preview shows and the panes' text. The page is served as written;
+// a script of our own, in a world of its own that the page's scripts cannot reach, learns where
+// its elements came from only when first asked, by pairing them with a copy of the page whose
+// start tags carry their place in the HTML pane, parsed aside. Nothing of it runs while the page
+// loads. The outline is a widget over the view: nothing of it is in the page, whose layout,
+// styles and DOM stay as its own scripts left them.
 class ElementLink : public QObject {
   Q_OBJECT
  public:
@@ -63,7 +64,10 @@ class ElementLink : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Calls the link's script in the page; a call that needs the elements' places first has the
+  // page's script pair them with the positioned copy.
   void run(const QString& call, std::function<void(const QVariant&)> done);
+  void runOnce(const QString& call, std::function<void(const QVariant&)> done);
   void send(const preview::OutlineRequest& request);
   void showResult(const QVariant& answer);
   void hoverAt(QPoint at);
