@@ -108,6 +108,22 @@ TEST_F(ElementLinkTest, AwkwardPagesStillLeadToTheRightElement) {
       {"a_base_elsewhere", "<base href=\"https://example.invalid/\"><p id=x>a|</p>", "#x"},
       {"a_frame", "<iframe id=x srcdoc=\"<p>in</p>\"|></iframe>", "#x"},
       {"moved_by_a_script", "<div id=x>a|</div><script>document.body.prepend(x)</script>", "#x"},
+      {"moved_into_another_parent",
+       "<section id=s></section><p id=x>a|</p><script>s.append(x)</script>", "#x"},
+      {"foster_parented", "<table><tr><td>1</td></tr><div id=x>f|</div></table>", "#x"},
+      {"an_item_a_script_put_first",
+       "<ul><li>a</li><li>b|</li></ul>"
+       "<script>document.querySelector('ul').prepend(document.createElement('li'))</script>",
+       "ul > li:nth-child(3)"},
+      {"class_and_text_changed_by_a_script",
+       "<p>a</p><p class=c>b|</p><p>c</p>"
+       "<script>const p = document.querySelectorAll('p')[1]; p.className = 'd'; "
+       "p.firstChild.data = 'new';</script>",
+       "p.d"},
+      {"made_by_a_script_in_its_place",
+       "<p id=old>a|</p><script>old.replaceWith(Object.assign(document.createElement('p'), "
+       "{id: 'new'}))</script>",
+       nullptr},
       {"body_rewritten_by_a_script",
        "<p id=old>a|</p><script>document.body.innerHTML = '<p id=y>new</p>'</script>", nullptr},
   };

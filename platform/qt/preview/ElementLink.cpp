@@ -62,21 +62,29 @@ namespace {
 
 // Runs in the page's documents in a world of its own: its names are invisible to the page's
 // scripts, and nothing it does can throw into the page's console. While the page loads it does
-// nothing at all; the first request that needs to know where an element came from parses the
-// page's positioned copy aside (inert: nothing of it loads or runs) and pairs that copy's elements
-// with the page's, tree by tree. What the page's scripts made, or remade, has no twin in the copy
-// and so no place in the panes; elements they make later are never paired.
+// nothing at all. The first question that needs to know where an element came from has the editor
+// send a copy of the page whose start tags carry their place in the HTML pane; the copy is parsed
+// aside (inert: nothing of it loads or runs) and its elements are paired with the page's one
+// parent at a time, only along the way to the elements asked about. What the page's scripts made,
+// or remade, has no twin in the copy and so no place in the panes.
 const char16_t kLinkScript[] =
     uR"JS((() => {
   const NAME = 'data-tavelin-at';
-  let place = null, byPlace = null;
+  let copy = null;
+  const twinOf = new WeakMap(), pageOf = new WeakMap(), childrenPaired = new WeakSet();
   // What must agree for an element of the page to be the one the markup made. Scripts change
   // classes and styles all the time; any other attribute, and the name, must be as written.
   const key = el => {
     let k = el.localName;
-    for (const a of el.attributes)
-      if (a.name !== NAME && a.name !== 'class' && a.name !== 'style') k += '\0' + a.name + '=' + a.value;
+    if (!el.hasAttributes()) return k;
+    for (const name of el.getAttributeNames())
+      if (name !== NAME && name !== 'class' && name !== 'style') k += '\0' + name + '=' + el.getAttribute(name);
     return k;
+  };
+  const childrenOf = el => {
+    const list = [];
+    for (let c = el.firstElementChild; c; c = c.nextElementSibling) list.push(c);
+    return list;
   };
   const indexed = keys => {
     const m = new Map();
@@ -90,58 +98,96 @@ const char16_t kLinkScript[] =
     while (lo < hi) { const mid = (lo + hi) >> 1; if (a[mid] < from) lo = mid + 1; else hi = mid; }
     return lo < a.length ? a[lo] : -1;
   };
-  const learn = text => {
-    place = new WeakMap();
-    byPlace = new Map();
-    const copy = new DOMParser().parseFromString(text, 'text/html');
-    const paired = new WeakSet();
-    const todo = [];
-    let unpaired = [];
-    const pairWith = (el, twin) => {
-      paired.add(el);
-      paired.add(twin);
-      const at = twin.getAttribute(NAME);
-      if (at !== null) {
-        const n = Number(at);
-        place.set(el, n);
-        if (!byPlace.has(n)) byPlace.set(n, new WeakRef(el));
+  const pair = (el, twin) => { twinOf.set(el, twin); pageOf.set(twin, el); };
+  // An element a script moved elsewhere is found again by its id.
+  const pairById = el => {
+    if (!el.id || twinOf.has(el)) return;
+    const twin = copy.getElementById(el.id);
+    if (twin && !pageOf.has(twin) && key(twin) === key(el)) pair(el, twin);
+  };
+  // With the text it starts with, which tells apart elements a script added beside the page's
+  // own with the same name and attributes (a new item put first in a list).
+  const exact = el => {
+    const first = el.firstChild;
+    return key(el) + '\u0001' + (first && first.nodeType === 3 ? first.data.trim().slice(0, 100) : '');
+  };
+  // The children in order, skipping on whichever side skips fewer to the next exact pair: what a
+  // script inserted on the page's side, what it removed on the copy's. Between exact pairs, an
+  // element whose text a script changed still pairs with the copy's by name and attributes.
+  const pairChildren = el => {
+    if (childrenPaired.has(el)) return;
+    childrenPaired.add(el);
+    const mine = childrenOf(el), theirs = childrenOf(twinOf.get(el));
+    const mk = mine.map(exact), tk = theirs.map(exact);
+    let mi = null, ti = null;
+    let i = 0, j = 0, gapI = 0, gapJ = 0;
+    const unpaired = [];
+    const closeGap = () => {
+      const tk = theirs.slice(gapJ, j).map(key);
+      let from = gapJ;
+      for (let a = gapI; a < i; ++a) {
+        const k = key(mine[a]);
+        let b = from;
+        while (b < j && b < from + 64 && tk[b - gapJ] !== k) ++b;
+        if (b < j && b < from + 64 && !pageOf.has(theirs[b]) && !twinOf.has(mine[a])) {
+          pair(mine[a], theirs[b]);
+          from = b + 1;
+        } else {
+          unpaired.push(mine[a]);
+        }
       }
-      todo.push([el, twin]);
     };
-    if (document.documentElement && key(document.documentElement) === key(copy.documentElement))
-      pairWith(document.documentElement, copy.documentElement);
-    for (;;) {
-      while (todo.length) {
-        const [el, twin] = todo.pop();
-        // The children in order, skipping on whichever side skips fewer to the next pair: what a
-        // script inserted on the page's side, what it removed on the copy's.
-        const mine = Array.from(el.children), theirs = Array.from(twin.children);
-        const mk = mine.map(key), tk = theirs.map(key);
-        const mi = indexed(mk), ti = indexed(tk);
-        const pairs = [];
-        let i = 0, j = 0;
-        while (i < mine.length && j < theirs.length) {
-          if (mk[i] === tk[j]) { pairs.push([mine[i++], theirs[j++]]); continue; }
-          const there = nextAt(ti, mk[i], j), here = nextAt(mi, tk[j], i);
-          if (there >= 0 && (here < 0 || there - j <= here - i)) j = there;
-          else if (here >= 0) { while (i < here) unpaired.push(mine[i++]); }
-          else { unpaired.push(mine[i++]); ++j; }
-        }
-        while (i < mine.length) unpaired.push(mine[i++]);
-        for (let p = pairs.length - 1; p >= 0; --p) pairWith(pairs[p][0], pairs[p][1]);
+    while (i < mine.length && j < theirs.length) {
+      if (mk[i] === tk[j]) {
+        closeGap();
+        if (!pageOf.has(theirs[j]) && !twinOf.has(mine[i])) pair(mine[i], theirs[j]);
+        gapI = ++i, gapJ = ++j;
+        continue;
       }
-      // An element a script moved elsewhere is found again by its id.
-      const left = unpaired;
-      unpaired = [];
-      for (const el of left)
-        for (const moved of [el, ...el.querySelectorAll('[id]')]) {
-          if (!moved.id || paired.has(moved)) continue;
-          const twin = copy.getElementById(moved.id);
-          if (twin && !paired.has(twin) && key(twin) === key(moved)) pairWith(moved, twin);
-        }
-      if (!todo.length) break;
+      if (!mi) mi = indexed(mk), ti = indexed(tk);
+      const there = nextAt(ti, mk[i], j), here = nextAt(mi, tk[j], i);
+      if (there >= 0 && (here < 0 || there - j <= here - i)) j = there;
+      else if (here >= 0) i = here;
+      else ++i, ++j;
     }
+    i = mine.length, j = theirs.length;
+    closeGap();
+    for (const made of unpaired) {
+      pairById(made);
+      for (const inside of made.querySelectorAll('[id]')) pairById(inside);
+    }
+  };
+  const twinFor = el => {
+    if (twinOf.has(el)) return twinOf.get(el);
+    const parent = el.parentElement;
+    if (parent && twinFor(parent)) pairChildren(parent);
+    if (!twinOf.has(el)) pairById(el);
+    return twinOf.get(el);
+  };
+  const pageFor = twin => {
+    if (pageOf.has(twin)) return pageOf.get(twin);
+    const parent = twin.parentElement;
+    const el = parent && pageFor(parent);
+    if (el) pairChildren(el);
+    if (!pageOf.has(twin) && twin.id) {
+      const moved = document.getElementById(twin.id);
+      if (moved) pairById(moved);
+    }
+    return pageOf.get(twin);
+  };
+  const learn = text => {
+    copy = new DOMParser().parseFromString(text, 'text/html');
+    const root = document.documentElement;
+    if (root && key(root) === key(copy.documentElement)) pair(root, copy.documentElement);
     return true;
+  };
+  const placeOf = el => {
+    const at = twinFor(el)?.getAttribute(NAME);
+    return at == null ? -1 : Number(at);
+  };
+  const elementAt = at => {
+    const twin = copy.querySelector('[' + NAME + '="' + Number(at) + '"]');
+    return twin ? pageFor(twin) : undefined;
   };
   const rect = el => {
     const r = el.getBoundingClientRect();
@@ -165,9 +211,9 @@ const char16_t kLinkScript[] =
   globalThis.tavelinLink = {
     learn: guard(learn),
     element: guard(starts => {
-      if (!place) return UNLEARNED;
+      if (!copy) return UNLEARNED;
       for (const at of starts) {
-        const el = byPlace.get(at)?.deref();
+        const el = elementAt(at);
         if (el && el.isConnected) return {count: 1, boxes: [rect(el)]};
       }
       return {count: 0, error: 'gone'};
@@ -178,17 +224,17 @@ const char16_t kLinkScript[] =
       return {count: list.length, boxes: inSight(list)};
     }),
     pick: guard((x, y, rules, placed) => {
-      if (placed && !place) return UNLEARNED;
+      if (placed && !copy) return UNLEARNED;
       const el = document.elementFromPoint(x, y);
       if (!el) return {at: -1, tag: '', boxes: [], rules: []};
-      const at = place?.get(el);
+      const at = placed ? placeOf(el) : -1;
       const matching = [];
       rules.forEach(([selector, media], i) => {
         try {
           if (el.matches(selector) && media.every(m => matchMedia(m).matches)) matching.push(i);
         } catch (e) {}
       });
-      return {at: at === undefined ? -1 : at, tag: el.localName, boxes: [rect(el)], rules: matching};
+      return {at, tag: el.localName, boxes: [rect(el)], rules: matching};
     }),
   };
 })();)JS";
