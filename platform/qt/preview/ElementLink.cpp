@@ -123,12 +123,12 @@ const char16_t kLinkScript[] =
     let i = 0, j = 0, gapI = 0, gapJ = 0;
     const unpaired = [];
     const closeGap = () => {
-      const tk = theirs.slice(gapJ, j).map(key);
+      const gapKeys = theirs.slice(gapJ, j).map(key);
       let from = gapJ;
       for (let a = gapI; a < i; ++a) {
         const k = key(mine[a]);
         let b = from;
-        while (b < j && b < from + 64 && tk[b - gapJ] !== k) ++b;
+        while (b < j && b < from + 64 && gapKeys[b - gapJ] !== k) ++b;
         if (b < j && b < from + 64 && !pageOf.has(theirs[b]) && !twinOf.has(mine[a])) {
           pair(mine[a], theirs[b]);
           from = b + 1;
