@@ -210,8 +210,12 @@ int main(int argc, char** argv) {
   const qsizetype lastItem = page.lastIndexOf(u"<li>"_s);
   std::vector<double> loadWith, loadWithout, firstQuestions;
   for (int i = 0; i <= rounds; ++i) {
-    for (auto [v, site, times] :
-         {std::tuple{&withLink, linked, &loadWith}, std::tuple{&without, plain, &loadWithout}}) {
+    // Which goes first alternates, so that neither always meets the other's leftover work.
+    const std::tuple<QWebEngineView*, std::shared_ptr<const preview::PreviewSite>,
+                     std::vector<double>*>
+        both[] = {{&withLink, linked, &loadWith}, {&without, plain, &loadWithout}};
+    for (int k = 0; k < 2; ++k) {
+      auto [v, site, times] = both[(i + k) % 2];
       QElapsedTimer t;
       t.start();
       const bool ok = waitLoaded(*v, [v, site] {
