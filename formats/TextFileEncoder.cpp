@@ -95,8 +95,10 @@ QList<StandingLine> standingLines(QStringView text, const TextFileFormat& format
 
 }  // namespace
 
+bool holdsEveryCharacter(const TextFileFormat& format) { return isUnicode(format.encoding); }
+
 std::optional<Unencodable> firstUnencodable(const QString& text, const TextFileFormat& format) {
-  if (isUnicode(format.encoding)) return std::nullopt;
+  if (holdsEveryCharacter(format)) return std::nullopt;
   Encoder encoder(format.encoding);
   if (!encoder.isValid() || !encoder.fails(text)) return std::nullopt;
   const QList<StandingLine> standing = standingLines(text, format);

@@ -14,6 +14,10 @@ struct Unencodable {
   qsizetype line;
 };
 
+// Whether the format's encoding has bytes for every character, as UTF-8, UTF-16 and UTF-32 do:
+// then no text needs to be searched for one it cannot hold.
+bool holdsEveryCharacter(const TextFileFormat& format);
+
 // The first character of the text that the format's encoding cannot hold; nothing when it holds
 // them all, as UTF-8, UTF-16 and UTF-32 do, or when the toolkit does not know the encoding.
 std::optional<Unencodable> firstUnencodable(const QString& text, const TextFileFormat& format);

@@ -3,20 +3,31 @@
 // since nothing of the page is left to lay out in the background. QPlainTextEdit and the stock
 // QTextEdit open the same file in the same run for scale: neither keeps an undo step for the text
 // it replaced, which the pane does. Sizes: 1, 10, 50 and 100 MB for Open, 10 MB for the rest.
+//
+// Pages of one line (minified pages) open and save in pairs, QPlainTextEdit then the pane, in the
+// same run, so that a busy machine slows both alike; their figures are the median and the slowest
+// pair, never a mean. The pane goes through what the window's Open and Save do with it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PaneBenchSupport.h"
 #include "RichTextEdit.h"
+#include "SyntaxColouring.h"
 #include "formats/TextFileDecoder.h"
+#include "formats/TextFileEncoder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -168,6 +179,145 @@ void plainSave(benchmark::State& state) {
   }
 }
 
+// ---- Pages of one line ----
+
+double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void report(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
+  state.counters[name + "_median_ms"] = median(values);
+  state.counters[name + "_slowest_ms"] =
+      values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// The page's lines joined with spaces, as minified pages are; made once per size.
+const QString& oneLinePageFile(qsizetype bytes) {
+  static QTemporaryDir dir;
+  static std::map<qsizetype, QString> files;
+  auto it = files.find(bytes);
+  if (it != files.end()) return it->second;
+  QString text = makeHtmlPage(bytes);
+  text.replace(u'\n', u' ');
+  const QString file = dir.filePath(u"minified%1.html"_s.arg(bytes));
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
+    qFatal("cannot write the benchmark page");
+  return files.emplace(bytes, file).first->second;
+}
+
+// The longest single pass of the event loop from now until the pane has nothing left to do in
+// the background (the colours caught up), and at least a quarter of a second of idle turns, so
+// that timers started by the open or the first paint are counted too.
+double slowestTurnUntilIdle(QWidget& pane, QWidget& viewport) {
+  auto* colouring = pane.findChild<tavelin::platform::SyntaxColouring*>();
+  QElapsedTimer since;
+  since.start();
+  double slowest = 0;
+  while ((colouring && colouring->isCatchingUp()) || since.elapsed() < 250) {
+    QElapsedTimer turn;
+    turn.start();
+    QApplication::processEvents(QEventLoop::AllEvents);
+    viewport.repaint();
+    slowest = std::max(slowest, msSince(turn));
+  }
+  return slowest;
+}
+
+// Open into an empty window, file to page painted, then the window's idle turns after it.
+void oneLineOpen(benchmark::State& state) {
+  const QString& file = oneLinePageFile(state.range(0) * kMb);
+  std::vector<double> anchor, ours, anchorTurn, oursTurn;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      {
+        auto edit = std::make_unique<QPlainTextEdit>();
+        edit->setFont(paneFont());
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        showAsPane(*edit);
+        QElapsedTimer clock;
+        clock.start();
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) state.SkipWithError("cannot read the page");
+        const auto decoded = tavelin::formats::decodeTextFile(in.readAll());
+        edit->setPlainText(decoded->text);
+        shown(*edit->viewport());
+        anchor.push_back(msSince(clock));
+        anchorTurn.push_back(slowestTurnUntilIdle(*edit, *edit->viewport()));
+      }
+      settle();
+      {
+        auto pane = shownPane();
+        QElapsedTimer clock;
+        clock.start();
+        // What the window's Open asks of the pane besides the file itself.
+        pane->loadFile(file);
+        (void)pane->fileFormat();
+        pane->setUnmodified();
+        shown(*pane->viewport());
+        ours.push_back(msSince(clock));
+        oursTurn.push_back(slowestTurnUntilIdle(*pane, *pane->viewport()));
+      }
+      settle();
+    }
+  }
+  report(state, "plain_open", anchor);
+  report(state, "pane_open", ours);
+  report(state, "plain_turn", anchorTurn);
+  report(state, "pane_turn", oursTurn);
+  state.counters["ratio_median"] = median(ours) / std::max(median(anchor), 1e-9);
+}
+
+// Save of an unchanged page over its own file, as the window's Save does it: the check that no
+// other program changed the file, that every character can be written in its encoding, then the
+// write. The anchor writes QPlainTextEdit's text as UTF-8 through QSaveFile.
+void oneLineSave(benchmark::State& state) {
+  const QString& page = oneLinePageFile(state.range(0) * kMb);
+  QTemporaryDir dir;
+  const QString anchorTarget = dir.filePath(u"plain.html"_s);
+  const QString target = dir.filePath(u"pane.html"_s);
+  if (!QFile::copy(page, target)) state.SkipWithError("cannot copy the page");
+  QPlainTextEdit edit;
+  edit.setFont(paneFont());
+  edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+  {
+    QFile in(page);
+    if (!in.open(QIODevice::ReadOnly)) state.SkipWithError("cannot read the page");
+    edit.setPlainText(QString::fromUtf8(in.readAll()));
+  }
+  auto pane = shownPane();
+  pane->loadFile(target);
+  settle();
+  std::vector<double> anchor, ours;
+  for (auto _ : state) {
+    for (int round = 0; round < 9; ++round) {
+      QElapsedTimer clock;
+      clock.start();
+      QSaveFile out(anchorTarget);
+      if (!out.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write");
+      out.write(edit.toPlainText().toUtf8());
+      if (!out.commit()) state.SkipWithError("cannot write");
+      anchor.push_back(msSince(clock));
+      clock.restart();
+      if (pane->fileChangedOnDisk(target)) state.SkipWithError("the page changed on disk");
+      if (!tavelin::formats::holdsEveryCharacter(pane->fileFormat()) &&
+          pane->unencodableCharacter())
+        state.SkipWithError("the page cannot be written");
+      (void)pane->fileFormat();
+      pane->saveFile(target, tavelin::platform::RichTextPane::PlainText);
+      pane->setUnmodified();
+      ours.push_back(msSince(clock));
+    }
+  }
+  if (QFile(target).size() != QFile(page).size()) state.SkipWithError("the saved page differs");
+  report(state, "plain_save", anchor);
+  report(state, "pane_save", ours);
+  state.counters["ratio_median"] = median(ours) / std::max(median(anchor), 1e-9);
+}
+
 void runs(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 }
@@ -191,5 +341,7 @@ BENCHMARK(paneUndoOpen)->Apply(runs);
 BENCHMARK(paneFormattedFill)->Apply(runs);
 BENCHMARK(paneSave)->Apply(runs);
 BENCHMARK(plainSave)->Apply(runs);
+BENCHMARK(oneLineOpen)->Arg(50)->ArgName("MB")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(oneLineSave)->Arg(10)->ArgName("MB")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -89,6 +89,24 @@ def until_changed(window, before, deadline):
     return float('nan')
 
 
+def settled(window, deadline, still_s=0.4):
+    """Seconds from now until the window's picture last changed before holding still for still_s:
+    a window is mapped before its program has drawn the file in it. A blinking caret (half a
+    period of 0.5 s or more) lets it hold still between blinks."""
+    start = time.monotonic()
+    changed_at = start
+    last = picture(window)
+    while time.monotonic() < deadline:
+        time.sleep(0.005)
+        now = picture(window)
+        if now != last:
+            changed_at = time.monotonic()
+            last = now
+        elif time.monotonic() - changed_at >= still_s:
+            return changed_at - start
+    return float('nan')
+
+
 def command(editor, tavelin, path, home):
     if editor == 'tavelin':
         return [tavelin, path]
@@ -106,9 +124,10 @@ def one_round(editor, tavelin, path):
                                start_new_session=True)
     try:
         window = window_of(process.pid, clock + 300)
-        shown = time.monotonic() - clock
+        mapped = time.monotonic() - clock
         if window is None:
             return None
+        shown = mapped + settled(window, clock + 300)
         time.sleep(SETTLE_S)
         rss, pss = memory_mb(process.pid)
         subprocess.run(['xdotool', 'windowactivate', '--sync', window], capture_output=True)
@@ -118,7 +137,7 @@ def one_round(editor, tavelin, path):
         clock = time.monotonic()
         subprocess.run(['xdotool', 'key', '--window', window, 'ctrl+End'])
         jump = (time.monotonic() - clock) + until_changed(window, before, clock + 300)
-        return shown, jump, rss, pss
+        return mapped, shown, jump, rss, pss
     finally:
         os.killpg(process.pid, signal.SIGTERM)
         try:
@@ -150,7 +169,8 @@ def main():
                 result = one_round(editor, tavelin, path)
                 if result:
                     figures[editor].append(result)
-        for index, figure in enumerate(['start_s', 'ctrl_end_s', 'idle_rss_mb', 'idle_pss_mb']):
+        for index, figure in enumerate(['mapped_s', 'start_s', 'ctrl_end_s', 'idle_rss_mb',
+                                        'idle_pss_mb']):
             medians = {e: statistics.median([r[index] for r in figures[e]]) if figures[e]
                        else float('nan') for e in editors}
             ours = medians['tavelin']

@@ -7,7 +7,7 @@ namespace {
 using platform::PaletteEntry;
 using platform::Picture;
 
-constexpr PaletteEntry kPalette[] = {
+constexpr PaletteEntry kCursorPalette[] = {
     {'.', platform::kTransparent}, {'k', classic::kBlack}, {'w', classic::kWhite},
     {'s', classic::kSilver},       {'b', classic::kBlue},  {'n', classic::kNavy},
 };
@@ -51,7 +51,7 @@ constexpr const char* kRows[] = {
 // clang-format on
 
 // The hot spot is the top of the raised fingertip, where a pointing hand is read as aiming.
-constexpr Picture kHand{"hand", 32, 32, kPalette, kRows, 12, 1};
+constexpr Picture kHand{"hand", 32, 32, kCursorPalette, kRows, 12, 1};
 
 }  // namespace
 

@@ -7,7 +7,7 @@ namespace {
 using platform::PaletteEntry;
 using platform::Picture;
 
-constexpr PaletteEntry kPalette[] = {
+constexpr PaletteEntry kIconPalette[] = {
     {'.', platform::kTransparent}, {'k', classic::kBlack},  {'w', classic::kWhite},
     {'r', classic::kRed},          {'m', classic::kMaroon}, {'g', classic::kGrey},
     {'s', classic::kSilver},       {'b', classic::kBlue},   {'a', classic::kAqua},
@@ -70,8 +70,8 @@ constexpr const char* kRows16[] = {
 };
 // clang-format on
 
-constexpr Picture kIcon32{"notepad32", 32, 32, kPalette, kRows32};
-constexpr Picture kIcon16{"notepad16", 16, 16, kPalette, kRows16};
+constexpr Picture kIcon32{"notepad32", 32, 32, kIconPalette, kRows32};
+constexpr Picture kIcon16{"notepad16", 16, 16, kIconPalette, kRows16};
 
 }  // namespace
 

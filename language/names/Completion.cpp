@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "language/names/Characters.h"
 #include "language/names/MdnTables.h"
 
 namespace tavelin::language {
@@ -23,18 +24,8 @@ constexpr std::string_view kVoidElements[] = {"area",  "base",   "br",    "col",
                                               "hr",    "img",    "input", "link", "meta",
                                               "param", "source", "track", "wbr"};
 
-char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
-bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isSpace(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-bool isCssNameChar(char16_t c) {
-  return isAsciiLetter(c) || isDigit(c) || c == u'-' || c == u'_' || c >= 128;
-}
-bool isJsNameChar(char16_t c) {
-  return isAsciiLetter(c) || isDigit(c) || c == u'_' || c == u'$' || c >= 128;
-}
+using namespace chars;
+
 bool isTagNameChar(char16_t c) { return isAsciiLetter(c) || isDigit(c) || c == u'-' || c == u':'; }
 
 std::u16string widen(std::string_view s) { return std::u16string(s.begin(), s.end()); }

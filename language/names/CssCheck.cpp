@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "language/names/Characters.h"
 #include "language/names/MdnTables.h"
 
 namespace tavelin::language {
@@ -31,12 +32,11 @@ const std::unordered_map<std::string_view, PropertyValues>& properties() {
   return table;
 }
 
-bool isSpace(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool isNameChar(char16_t c) {
-  return isLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
+using namespace chars;
+
+// The names of properties and their keywords, which are all ASCII.
+bool isAsciiNameChar(char16_t c) {
+  return isAsciiLetter(c) || isDigit(c) || c == u'-' || c == u'_';
 }
 
 // Turns positions, met in increasing order, into lines and columns: one pass in all.
@@ -118,9 +118,9 @@ class Checker {
     // A comment inside a declaration leaves it unjudged: its place within is not worth tracking.
     if (comment_) return;
     while (start < end && isSpace(text_[start])) ++start;
-    if (start == end || !isLetter(text_[start])) return;  // custom, prefixed, @rules, hacks
+    if (start == end || !isAsciiLetter(text_[start])) return;  // custom, prefixed, @rules, hacks
     std::size_t nameEnd = start;
-    while (nameEnd < end && isNameChar(text_[nameEnd])) ++nameEnd;
+    while (nameEnd < end && isAsciiNameChar(text_[nameEnd])) ++nameEnd;
     std::size_t colon = nameEnd;
     while (colon < end && isSpace(text_[colon])) ++colon;
     if (colon == end || text_[colon] != u':') return;  // not a declaration: a selector, a typo
@@ -140,16 +140,16 @@ class Checker {
       value = value.substr(0, bang);
     }
     for (char16_t c : value)
-      if (!(isLetter(c) || c == u'-' || c == u'_' || c == u',' || c == u'/' || isSpace(c)))
+      if (!(isAsciiLetter(c) || c == u'-' || c == u'_' || c == u',' || c == u'/' || isSpace(c)))
         return;  // numbers, functions, strings, colours, escapes: left alone
     std::size_t i = 0;
     while (i < value.size()) {
-      if (!isNameChar(value[i])) {
+      if (!isAsciiNameChar(value[i])) {
         ++i;
         continue;
       }
       const std::size_t wordStart = i;
-      while (i < value.size() && isNameChar(value[i])) ++i;
+      while (i < value.size() && isAsciiNameChar(value[i])) ++i;
       const std::u16string_view word = value.substr(wordStart, i - wordStart);
       if (word[0] == u'-') continue;  // a vendor's own value
       if (!values.keywords.contains(asciiLower(word)))

@@ -2,21 +2,12 @@
 
 #include <unordered_set>
 
+#include "language/names/Characters.h"
+
 namespace tavelin::language {
 namespace {
 
-bool isNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-         c == u'-' || c == u'_' || c >= 128;
-}
-bool isJsNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-         c == u'_' || c == u'$' || c >= 128;
-}
-bool isSpace(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+using namespace chars;
 
 // Adds names once each, in the order they are first met.
 class Collector {
@@ -109,11 +100,11 @@ void gatherCssNames(std::u16string_view text, PageNames& names) {
     } else if (c == u'}') {
       if (depthInDeclarations > 0) --depthInDeclarations;
     } else if (c == u'.' && i + 1 < n && !(text[i + 1] >= u'0' && text[i + 1] <= u'9') &&
-               isNameChar(text[i + 1]) && (i == 0 || !isNameChar(text[i - 1]))) {
+               isCssNameChar(text[i + 1]) && (i == 0 || !isCssNameChar(text[i - 1]))) {
       // A class in a selector; in a value "." only ever sits in numbers and file names, both
       // of which have a name character or digit before it, or a digit after.
       std::size_t j = i + 1;
-      while (j < n && isNameChar(text[j])) ++j;
+      while (j < n && isCssNameChar(text[j])) ++j;
       classes.add(text.substr(i + 1, j - i - 1));
       i = j - 1;
     }

@@ -22,13 +22,13 @@ std::vector<Found> found(std::u16string_view css) {
   return out;
 }
 
-struct Case {
+struct CssCase {
   const char16_t* css;
   std::vector<Found> problems;
 };
 
 TEST(CssCheck, FlagsUnknownPropertiesAndKeywordsNoSyntaxAllows) {
-  const Case cases[] = {
+  const CssCase cases[] = {
       {u"a{colr:red}", {{1, 3, 4}}},
       {u"a{display:flexx}", {{1, 11, 5}}},
       {u"a {\n  color: red;\n  displya: block;\n}", {{3, 3, 7}}},
@@ -53,7 +53,7 @@ TEST(CssCheck, FlagsUnknownPropertiesAndKeywordsNoSyntaxAllows) {
       {u"a { colr: red", {}},
       {u"a { colr: red; \"open", {{1, 5, 4}}},
   };
-  for (const Case& c : cases) {
+  for (const CssCase& c : cases) {
     SCOPED_TRACE(std::string(c.css, c.css + std::char_traits<char16_t>::length(c.css)));
     EXPECT_EQ(found(c.css), c.problems);
   }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "LanguageShortNames.h"
 #include "ReadBudget.h"
 #include "formats/lexers/Lexer.h"
 
@@ -19,10 +20,6 @@ struct CostCase {
   const char* prefix;  // the long line's start
   const char* unit;    // repeated to make the long line
 };
-
-constexpr Language kJs = Language::JavaScript;
-constexpr Language kCss = Language::Css;
-constexpr Language kHtml = Language::Html;
 
 // clang-format off
 const CostCase kCostCases[] = {

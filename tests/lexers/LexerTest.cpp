@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LanguageShortNames.h"
 #include "formats/lexers/Lexer.h"
 
 namespace tavelin::lexers {
@@ -56,10 +57,6 @@ TEST_P(Lexers, GiveTheExpectedTokens) {
   const Case& c = GetParam();
   EXPECT_EQ(lexed(c.language, c.source), c.expected) << c.source;
 }
-
-constexpr Language kJs = Language::JavaScript;
-constexpr Language kCss = Language::Css;
-constexpr Language kHtml = Language::Html;
 
 // clang-format off
 const Case kCases[] = {

@@ -223,5 +223,23 @@ TEST(Unencodable, TheFirstCharacterAnEncodingCannotHoldIsFoundWithItsLine) {
   EXPECT_EQ(formats::encodeTextFile(text, utf8), text.toUtf8());
 }
 
+// Save and Run search the text only when the encoding may lack a character: a wrong "holds every
+// character" would write a stand-in or refuse, a wrong "may lack" costs a read of the whole text.
+TEST(Unencodable, OnlyTheUnicodeEncodingsHoldEveryCharacter) {
+  const QString text = u"€ 😀 ☃ 第一页"_s;
+  const struct {
+    const char* encoding;
+    bool holdsAll;
+  } cases[] = {{"UTF-8", true}, {"utf-16le", true},      {"UTF-32BE", true},
+               {"GBK", false},  {"windows-1252", false}, {"KOI8-R", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    TextFileFormat format;
+    format.encoding = c.encoding;
+    EXPECT_EQ(formats::holdsEveryCharacter(format), c.holdsAll);
+    EXPECT_EQ(formats::firstUnencodable(text, format).has_value(), !c.holdsAll);
+  }
+}
+
 }  // namespace
 }  // namespace tavelin::testing

@@ -9,15 +9,12 @@
 #include "RichTextEdit.h"
 #include "SyntaxColouring.h"
 #include "language/matching/CodeEditing.h"
+#include "platform/qt/StringView.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tavelin::platform {
 namespace {
-
-std::u16string_view viewOf(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size())};
-}
 
 QString qstringOf(const std::u16string& text) {
   return QString::fromUtf16(text.data(), qsizetype(text.size()));

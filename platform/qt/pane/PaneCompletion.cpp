@@ -8,6 +8,7 @@
 
 #include "RichTextEdit.h"
 #include "SyntaxColouring.h"
+#include "platform/qt/StringView.h"
 
 namespace tavelin::platform {
 namespace {
@@ -21,10 +22,6 @@ constexpr int kShownRows = 10;
 constexpr int kMaxRows = 500;
 constexpr int kGatheredAtEveryChange = 256 * 1024;
 constexpr qint64 kRegatherAfterMs = 500;
-
-std::u16string_view viewOf(const QString& s) {
-  return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
-}
 
 bool startsCompletion(const QString& text) {
   if (text.size() != 1) return false;

@@ -25,13 +25,13 @@
 #include "SyntaxColouring.h"
 #include "formats/TextFileDecoder.h"
 #include "formats/rtf/RtfDocument.h"
+#include "platform/qt/Twips.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tavelin::platform {
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 // Larger files would take the pane's memory many times over; nobody edits such a page by hand.
 constexpr qint64 kLargestFile = 256LL * 1024 * 1024;
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "language/script/CompilableScript.h"
+#include "platform/qt/StringView.h"
 
 using namespace Qt::StringLiterals;
 
@@ -83,10 +84,6 @@ void appendLiteral(QString& out, QStringView text) {
     }
   }
   out += u'"';
-}
-
-std::u16string_view viewOf(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
 // The call that checks one text, made off the UI thread: a text may be megabytes long.

@@ -4,11 +4,10 @@
 #include <limits>
 
 #include "layout/LayoutFailure.h"
+#include "platform/qt/Twips.h"
 
 namespace tavelin::platform {
 namespace {
-
-constexpr double kTwipsPerPixel = 15.0;
 
 int toPixels(double twips) {
   const double pixels = std::nearbyint(twips / kTwipsPerPixel);

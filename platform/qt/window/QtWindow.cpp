@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/qt/Twips.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tavelin::platform {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 int pixels(int twips) { return twips / kTwipsPerPixel; }
 

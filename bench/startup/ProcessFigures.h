@@ -1,0 +1,12 @@
+#pragma once
+
+// What a start-up benchmark reads of its own process, the same way for the editor and its anchor.
+namespace tavelin::bench {
+
+// Seconds since this process started, from the kernel's own record of its start.
+double secondsSinceProcessStart();
+
+// The process's resident memory in KiB, or -1 when it cannot be read.
+long residentKiB();
+
+}  // namespace tavelin::bench
