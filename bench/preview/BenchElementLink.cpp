@@ -2,7 +2,8 @@
 // - caret move to outline painted (median and slowest), beside a plain Run of the same page;
 // - an inspect click in the preview to the HTML pane's caret placed;
 // - the page loaded in a view with the link against a bare view: load time, and their ratio;
-// - the link's first question after a load, which pairs the page's elements with their places.
+// - the link's first question right after a load, and half a second after, as a reader's first
+//   caret move would come, with the places learned as the page finished loading.
 // Prints one line per figure; run by hand: build/bench/preview/bench_element_link
 #include <unistd.h>
 
@@ -207,8 +208,27 @@ int main(int argc, char** argv) {
   platform::PreviewSchemeHandler::of(*QWebEngineProfile::defaultProfile()).serve(plain);
   auto* ownLink = new platform::ElementLink(withLink);
   ownLink->setSite(linked);
+  ownLink->setLearnAhead(true);
   const qsizetype lastItem = page.lastIndexOf(u"<li>"_s);
-  std::vector<double> loadWith, loadWithout, firstQuestions;
+  std::vector<double> loadWith, loadWithout, firstQuestions, afterPause;
+  const auto ask = [&](std::vector<double>& times, bool keep) {
+    QEventLoop loop;
+    bool found = false;
+    auto c = QObject::connect(ownLink, &platform::ElementLink::outlined, &loop,
+                              [&](const platform::OutlineResult& r) {
+                                found = r.count == 1;
+                                loop.quit();
+                              });
+    QElapsedTimer t;
+    t.start();
+    ownLink->outline({{lastItem}, {}});
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    if (keep) times.push_back(double(t.nsecsElapsed()) / 1e6);
+    ownLink->outline({});
+    return found;
+  };
   for (int i = 0; i <= rounds; ++i) {
     // Which goes first alternates, so that neither always meets the other's leftover work.
     const std::tuple<QWebEngineView*, std::shared_ptr<const preview::PreviewSite>,
@@ -226,25 +246,19 @@ int main(int argc, char** argv) {
       });
       if (ok && i > 0) times->push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    QEventLoop loop;
-    bool found = false;
-    auto c = QObject::connect(ownLink, &platform::ElementLink::outlined, &loop,
-                              [&](const platform::OutlineResult& r) {
-                                found = r.count == 1;
-                                loop.quit();
-                              });
-    QElapsedTimer t;
-    t.start();
-    ownLink->outline({{lastItem}, {}});
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(c);
-    if (!found) {
+    if (!ask(firstQuestions, i > 0)) {
       std::fprintf(stderr, "the link did not find the page's last item\n");
       return 1;
     }
-    if (i > 0) firstQuestions.push_back(double(t.nsecsElapsed()) / 1e6);
-    ownLink->outline({});
+  }
+  for (int i = 0; i <= rounds / 2; ++i) {
+    if (!waitLoaded(withLink, [&] { withLink.page()->triggerAction(QWebEnginePage::Reload); }))
+      return 1;
+    QTest::qWait(500);
+    if (!ask(afterPause, i > 0)) {
+      std::fprintf(stderr, "the link did not find the page's last item\n");
+      return 1;
+    }
   }
 
   std::printf("page: %lld bytes of HTML, %d rounds\n", static_cast<long long>(page.toUtf8().size()),
@@ -256,7 +270,9 @@ int main(int argc, char** argv) {
               slowest(clicks));
   std::printf("load with the link / without: %.1f ms / %.1f ms = %.3f\n", median(loadWith),
               median(loadWithout), median(loadWith) / median(loadWithout));
-  std::printf("the link's first question after a load: median %.1f ms, slowest %.1f ms\n",
+  std::printf("the link's first question right after a load: median %.1f ms, slowest %.1f ms\n",
               median(firstQuestions), slowest(firstQuestions));
+  std::printf("the link's first question 500 ms after a load: median %.1f ms, slowest %.1f ms\n",
+              median(afterPause), slowest(afterPause));
   return 0;
 }

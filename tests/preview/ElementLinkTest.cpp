@@ -120,6 +120,22 @@ TEST_F(ElementLinkTest, AwkwardPagesStillLeadToTheRightElement) {
        "<script>const p = document.querySelectorAll('p')[1]; p.className = 'd'; "
        "p.firstChild.data = 'new';</script>",
        "p.d"},
+      // Scripts set states and sources on the page's own elements all the time; the element is
+      // still the one the markup made.
+      {"attribute_values_changed_by_a_script",
+       "<p>a</p><button aria-expanded=false data-state=closed>b|</button><p>c</p>"
+       "<script>const b = document.querySelector('button'); b.setAttribute('aria-expanded', "
+       "'true'); b.dataset.state = 'open';</script>",
+       "button"},
+      {"hidden_taken_away_by_a_script",
+       "<p>a</p><div hidden>b|</div><p>c</p>"
+       "<script>document.querySelector('div').hidden = false</script>",
+       "div"},
+      {"a_source_and_a_value_set_by_a_script",
+       "<img src=a.png alt=a><input value=1|><img src=c.png alt=c>"
+       "<script>document.images[0].src = 'b.png'; "
+       "document.querySelector('input').setAttribute('value', '2')</script>",
+       "input"},
       {"made_by_a_script_in_its_place",
        "<p id=old>a|</p><script>old.replaceWith(Object.assign(document.createElement('p'), "
        "{id: 'new'}))</script>",

@@ -62,24 +62,30 @@ namespace {
 
 // Runs in the page's documents in a world of its own: its names are invisible to the page's
 // scripts, and nothing it does can throw into the page's console. While the page loads it does
-// nothing at all. The first question that needs to know where an element came from has the editor
-// send a copy of the page whose start tags carry their place in the HTML pane; the copy is parsed
-// aside (inert: nothing of it loads or runs) and its elements are paired with the page's one
-// parent at a time, only along the way to the elements asked about. What the page's scripts made,
-// or remade, has no twin in the copy and so no place in the panes.
+// nothing at all. Once it has loaded (or at the first question that needs to know where an element
+// came from) the editor sends a copy of the page whose start tags carry their place in the HTML
+// pane; the copy is parsed aside (inert: nothing of it loads or runs) and its elements are paired
+// with the page's one parent at a time, in short slices while the page is idle, and at once along
+// the way to the elements a question is about. What the page's scripts made, or remade, has no
+// twin in the copy and so no place in the panes.
 const char16_t kLinkScript[] =
     uR"JS((() => {
   const NAME = 'data-tavelin-at';
   let copy = null;
   const twinOf = new WeakMap(), pageOf = new WeakMap(), childrenPaired = new WeakSet();
-  // What must agree for an element of the page to be the one the markup made. Scripts change
-  // classes and styles all the time; any other attribute, and the name, must be as written.
-  const key = el => {
-    let k = el.localName;
-    if (!el.hasAttributes()) return k;
-    for (const name of el.getAttributeNames())
-      if (name !== NAME && name !== 'class' && name !== 'style') k += '\0' + name + '=' + el.getAttribute(name);
-    return k;
+  // What must agree for an element of the page to be the one the markup made: its name and its
+  // id. Scripts change the values of the other attributes all the time (states, sources, classes,
+  // styles), and add or take away some (hidden).
+  const key = el => el.localName + '\0' + el.id;
+  // Which attributes it has, not their values, and the text it starts with tell apart elements
+  // a script added beside the page's own with the same name (a new item put first in a list).
+  const exact = el => {
+    let k = key(el) + '\u0001';
+    if (el.hasAttributes())
+      for (const name of el.getAttributeNames().sort())
+        if (name !== NAME && name !== 'class' && name !== 'style' && name !== 'id') k += name + ' ';
+    const first = el.firstChild;
+    return k + '\u0001' + (first && first.nodeType === 3 ? first.data.trim().slice(0, 100) : '');
   };
   const childrenOf = el => {
     const list = [];
@@ -105,15 +111,9 @@ const char16_t kLinkScript[] =
     const twin = copy.getElementById(el.id);
     if (twin && !pageOf.has(twin) && key(twin) === key(el)) pair(el, twin);
   };
-  // With the text it starts with, which tells apart elements a script added beside the page's
-  // own with the same name and attributes (a new item put first in a list).
-  const exact = el => {
-    const first = el.firstChild;
-    return key(el) + '\u0001' + (first && first.nodeType === 3 ? first.data.trim().slice(0, 100) : '');
-  };
   // The children in order, skipping on whichever side skips fewer to the next exact pair: what a
   // script inserted on the page's side, what it removed on the copy's. Between exact pairs, an
-  // element whose text a script changed still pairs with the copy's by name and attributes.
+  // element whose text or attributes a script changed still pairs with the copy's by name and id.
   const pairChildren = el => {
     if (childrenPaired.has(el)) return;
     childrenPaired.add(el);
@@ -175,10 +175,29 @@ const char16_t kLinkScript[] =
     }
     return pageOf.get(twin);
   };
+  // Pairs the whole page a slice at a time, parents before children, so that a question finds
+  // most of it done and the page's own work is never held up for long.
+  const pairAll = () => {
+    const todo = [document.documentElement];
+    const slice = () => {
+      const until = performance.now() + 8;
+      while (todo.length && performance.now() < until) {
+        const el = todo.pop();
+        if (!el || !twinOf.has(el)) continue;
+        try { pairChildren(el); } catch (e) { return; }
+        for (let c = el.lastElementChild; c; c = c.previousElementSibling) todo.push(c);
+      }
+      if (todo.length) setTimeout(slice, 0);
+    };
+    setTimeout(slice, 0);
+  };
+  // Once a document: its elements' pairs hold for as long as they live.
   const learn = text => {
+    if (copy) return true;
     copy = new DOMParser().parseFromString(text, 'text/html');
     const root = document.documentElement;
     if (root && key(root) === key(copy.documentElement)) pair(root, copy.documentElement);
+    pairAll();
     return true;
   };
   const placeOf = el => {
@@ -273,10 +292,14 @@ ElementLink::ElementLink(QWebEngineView& view)
     if (child->isWidgetType()) watch(static_cast<QWidget*>(child));
   connect(&view, &QWebEngineView::loadStarted, this, [this] {
     loading_ = true;
+    learned_ = false;
     overlay_->show({}, {});
   });
   connect(&view, &QWebEngineView::loadFinished, this, [this] {
     loading_ = false;
+    // Learned now, while the reader has yet to move the caret, the places are ready for the first
+    // question; the load itself is over and does not wait for them.
+    if (learnAhead_) learn();
     if (!waiting_) waiting_ = shown_;
     if (!busy_) send(*std::exchange(waiting_, std::nullopt));
   });
@@ -294,17 +317,32 @@ void ElementLink::watch(QWidget* widget) {
   widget->installEventFilter(this);
 }
 
+void ElementLink::setLearnAhead(bool on) {
+  learnAhead_ = on;
+  if (on && !loading_ && !learned_) learn();
+}
+
+bool ElementLink::showsSitePage() const {
+  return site_ && !site_->positionedPage().isEmpty() &&
+         view_.url().adjusted(QUrl::RemoveFragment) ==
+             site_->pageUrl().adjusted(QUrl::RemoveFragment);
+}
+
+void ElementLink::learn() {
+  if (!showsSitePage()) return;
+  learned_ = true;
+  runOnce(u"learn("_s + quoted(site_->positionedPage()) + u')', [](const QVariant&) {});
+}
+
 void ElementLink::run(const QString& call, std::function<void(const QVariant&)> done) {
   runOnce(call, [this, call, done = std::move(done)](const QVariant& answer) mutable {
     if (!answer.toMap().value(u"unlearned"_s).toBool()) {
       done(answer);
       return;
     }
-    // The page's first question: its positioned copy goes over once, then the question again.
-    // Any other page of the site (the reader followed a link) has no copy, and no positions.
-    const bool ours = site_ && view_.url().adjusted(QUrl::RemoveFragment) ==
-                                   site_->pageUrl().adjusted(QUrl::RemoveFragment);
-    runOnce(u"learn("_s + quoted(ours ? site_->positionedPage() : QString()) + u')',
+    // Not learned ahead: the positioned copy goes over now, then the question again. Any other
+    // page of the site (the reader followed a link) has no copy, and no positions.
+    runOnce(u"learn("_s + quoted(showsSitePage() ? site_->positionedPage() : QString()) + u')',
             [this, call, done = std::move(done)](const QVariant&) mutable {
               runOnce(call, std::move(done));
             });
