@@ -7,6 +7,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include "PreviewFixture.h"
 #include "preview/ElementLink.h"
@@ -161,6 +163,50 @@ TEST_F(ElementLinkTest, AwkwardPagesStillLeadToTheRightElement) {
     ASSERT_EQ(outlined->boxes.size(), 1);
     EXPECT_EQ(outlined->boxes[0], pageBox(QString::fromUtf8(row.element)));
   }
+}
+
+// With Sync highlight on, the page learns where its elements came from as soon as it has loaded
+// (or as soon as the item is turned on), so the first caret move does not wait for it; with the
+// item off, nothing of it is done until a question needs it.
+TEST_F(ElementLinkTest, ThePlacesAreLearnedAheadOnlyWhileTheCaretIsFollowed) {
+  struct Row {
+    const char* name;
+    bool followedAtLoad;
+    bool turnedOnAfter;
+    bool learned;
+  };
+  const Row rows[] = {
+      {"followed", true, false, true},
+      {"not_followed", false, false, false},
+      {"followed_from_after_the_load", false, true, true},
+  };
+  QAction* sync = menuAction("mnuViewSync");
+  ASSERT_NE(sync, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (sync->isChecked() != row.followedAtLoad) sync->trigger();
+    show(QString::fromUtf8(kBoxes));
+    if (row.turnedOnAfter) sync->trigger();
+    // Asked in the link's own world, after whatever the link sent on the load: a question with no
+    // element still says whether the places are known.
+    std::optional<bool> unlearned;
+    browser()->page()->runJavaScript(
+        u"tavelinLink.element([]).unlearned === true"_s, QWebEngineScript::ApplicationWorld,
+        [&unlearned](const QVariant& answer) { unlearned = answer.toBool(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unlearned.has_value(); }, kLoadTimeoutMs));
+    EXPECT_EQ(!*unlearned, row.learned);
+  }
+  // Off, the first question learns them: a Ctrl+click still finds the element's start tag.
+  if (sync->isChecked()) sync->trigger();
+  const QString html = QString::fromUtf8(kBoxes);
+  show(html);
+  std::optional<preview::PickedElement> picked;
+  link()->picked = [&picked](const preview::PickedElement& e) { picked = e; };
+  QWidget* target = browser()->focusProxy() ? browser()->focusProxy() : browser();
+  QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier,
+                    target->mapFrom(browser(), pageBox(u"#b"_s).center().toPoint()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picked.has_value(); }, kLoadTimeoutMs));
+  EXPECT_EQ(picked->start, html.indexOf(u"<p id=b"));
 }
 
 // A page laid out at a phone's width and zoomed: the page measures the element in its own pixels,
