@@ -38,6 +38,7 @@ void frmM::Timer3_Timer() {
 void frmM::setSyncHighlight(bool on) {
   mnuViewSync.setChecked(on);
   remember(keys::kSyncHighlight, on);
+  WebBrowser1.setFollowCaret(on);
   if (on) {
     Timer3.setEnabled(true);
   } else {

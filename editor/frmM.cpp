@@ -789,6 +789,7 @@ void frmM::bindEvents() {
   WebBrowser1.onElementPick([this](const preview::PickedElement& element) {
     guarded([&] { WebBrowser1_ElementPick(element); });
   });
+  WebBrowser1.setFollowCaret(mnuViewSync.checked());
   const std::pair<platform::RichTextPane*, preview::Source> checked[] = {
       {&RichTextBox1, preview::Source::Html},
       {&RichTextBox2, preview::Source::Css},

@@ -93,6 +93,9 @@ class BrowserView {
   // Inspect mode: a click in the preview picks the element under the mouse (Ctrl+click always
   // does) and the handler is told which.
   virtual void setInspecting(bool on) = 0;
+  // The caret's element is outlined as it moves: each page of the site gets ready for that as
+  // soon as it has loaded.
+  virtual void setFollowCaret(bool on) = 0;
   virtual void onElementPick(std::function<void(const preview::PickedElement&)> handler) = 0;
 };
 

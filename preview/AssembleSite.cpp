@@ -50,12 +50,11 @@ std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const Pa
       jsLinked = true;
   }
 
+  site->setPage(pagePath, joinPanes(panes, tags, !cssLinked, !jsLinked));
   if (positions) {
-    MarkedHtml marked = markPositions(panes.html, tags);
-    site->setPage(pagePath, joinPanes({marked.text, panes.css, panes.js}, marked.tags, !cssLinked,
-                                      !jsLinked));
-  } else {
-    site->setPage(pagePath, joinPanes(panes, tags, !cssLinked, !jsLinked));
+    const MarkedHtml marked = markPositions(panes.html, tags);
+    site->setPositionedPage(
+        joinPanes({marked.text, panes.css, panes.js}, marked.tags, !cssLinked, !jsLinked).text());
   }
   site->setSourceMap(SourceMap(panes.html, tags, panes.css));
   // Served at their own addresses too, so a module import or a fetch of the pane's file gets the

@@ -61,6 +61,12 @@ class PreviewSite {
   const SourceMap& sourceMap() const { return sourceMap_; }
   void setSourceMap(SourceMap map) { sourceMap_ = std::move(map); }
 
+  // The served page's text with each start tag carrying its place in the HTML pane; empty when
+  // the site was made without positions. Never served: the preview parses it on its own, when
+  // first asked where an element came from, so the page loads as if it had no positions at all.
+  const QString& positionedPage() const { return positionedPage_; }
+  void setPositionedPage(QString text) { positionedPage_ = std::move(text); }
+
  private:
   bool isForbidden(const QUrl& url) const;
 
@@ -72,6 +78,7 @@ class PreviewSite {
   std::map<QString, preview::Document> documents_;
   std::map<QString, Source> paneFiles_;
   SourceMap sourceMap_;
+  QString positionedPage_;
 };
 
 // The files of the panes, absolute paths, empty when a pane has none.
@@ -82,8 +89,8 @@ struct PaneFiles {
 // The site Run shows: the HTML file's folder with the joined page at the HTML file's place, or,
 // for a page without a file, the folder of `previewFile` with the page in its place. A CSS or JS
 // pane whose file the page links is served at that file's address; any other pane with text is
-// joined into the page. Its start tags carry their place in the HTML pane unless `positions` is
-// false.
+// joined into the page. Unless `positions` is false, the site keeps a copy of the page whose
+// start tags carry their place in the HTML pane.
 std::shared_ptr<const PreviewSite> assembleSite(const PaneTexts& panes, const PaneFiles& files,
                                                 const QString& previewFile, const QString& host,
                                                 bool positions = true);

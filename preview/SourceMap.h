@@ -9,9 +9,9 @@
 
 namespace tavelin::preview {
 
-// The attribute that carries, on every start tag of the served page, the offset of that tag's
-// '<' in the HTML pane. The preview takes it off each element before any script of the page runs
-// and keeps the offset where only the editor can read it.
+// The attribute that carries, on every start tag of the preview's own copy of the page, the offset
+// of that tag's '<' in the HTML pane. The served page never has it: the preview parses the copy
+// aside and pairs its elements with the page's, so the page's scripts and load never meet it.
 inline constexpr char16_t kPositionAttribute[] = u"data-tavelin-at";
 
 // The HTML pane's text with the position attribute added to each start tag the parser turns into

@@ -1,8 +1,9 @@
 // The link between the panes and the preview, as the user feels it, on a 200 KB page:
 // - caret move to outline painted (median and slowest), beside a plain Run of the same page;
 // - an inspect click in the preview to the HTML pane's caret placed;
-// - the served page with positions (and the script that takes them) against the same page without:
-//   load time, and their ratio.
+// - the page loaded in a view with the link against a bare view: load time, and their ratio;
+// - the link's first question right after a load, and half a second after, as a reader's first
+//   caret move would come, with the places learned as the page finished loading.
 // Prints one line per figure; run by hand: build/bench/preview/bench_element_link
 #include <unistd.h>
 
@@ -190,28 +191,51 @@ int main(int argc, char** argv) {
     clicks.push_back(double(t.nsecsElapsed()) / 1e6);
   }
 
-  // The same page served with positions (and the link's script) and without (a bare view).
+  // The same page with the link (its script, its overlay, a positioned copy kept aside) and
+  // without (a bare view); then the link's first question after a load, when it pairs the page's
+  // elements with the copy.
   const preview::PaneTexts panes{page, {}, {}};
   const QString file =
       QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/p.html"_s;
-  auto marked = preview::assembleSite(panes, {}, file, u"marked"_s, true);
+  auto linked = preview::assembleSite(panes, {}, file, u"linked"_s, true);
   auto plain = preview::assembleSite(panes, {}, file, u"plain"_s, false);
-  QWebEngineView withPositions, without, attributesOnly;
-  auto onlyMarked = preview::assembleSite(panes, {}, file, u"attributes"_s, true);
-  platform::PreviewSchemeHandler::of(*QWebEngineProfile::defaultProfile()).serve(onlyMarked);
-  std::vector<double> loadAttributesOnly;
-  for (QWebEngineView* v : {&withPositions, &without, &attributesOnly}) {
+  QWebEngineView withLink, without;
+  for (QWebEngineView* v : {&withLink, &without}) {
     v->resize(view()->size());
     v->show();
   }
-  platform::PreviewSchemeHandler::of(*QWebEngineProfile::defaultProfile()).serve(marked);
+  platform::PreviewSchemeHandler::of(*QWebEngineProfile::defaultProfile()).serve(linked);
   platform::PreviewSchemeHandler::of(*QWebEngineProfile::defaultProfile()).serve(plain);
-  new platform::ElementLink(withPositions);
-  std::vector<double> loadWith, loadWithout;
+  auto* ownLink = new platform::ElementLink(withLink);
+  ownLink->setSite(linked);
+  ownLink->setLearnAhead(true);
+  const qsizetype lastItem = page.lastIndexOf(u"<li>"_s);
+  std::vector<double> loadWith, loadWithout, firstQuestions, afterPause;
+  const auto ask = [&](std::vector<double>& times, bool keep) {
+    QEventLoop loop;
+    bool found = false;
+    auto c = QObject::connect(ownLink, &platform::ElementLink::outlined, &loop,
+                              [&](const platform::OutlineResult& r) {
+                                found = r.count == 1;
+                                loop.quit();
+                              });
+    QElapsedTimer t;
+    t.start();
+    ownLink->outline({{lastItem}, {}});
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    if (keep) times.push_back(double(t.nsecsElapsed()) / 1e6);
+    ownLink->outline({});
+    return found;
+  };
   for (int i = 0; i <= rounds; ++i) {
-    for (auto [v, site, times] :
-         {std::tuple{&withPositions, marked, &loadWith}, std::tuple{&without, plain, &loadWithout},
-          std::tuple{&attributesOnly, onlyMarked, &loadAttributesOnly}}) {
+    // Which goes first alternates, so that neither always meets the other's leftover work.
+    const std::tuple<QWebEngineView*, std::shared_ptr<const preview::PreviewSite>,
+                     std::vector<double>*>
+        both[] = {{&withLink, linked, &loadWith}, {&without, plain, &loadWithout}};
+    for (int k = 0; k < 2; ++k) {
+      auto [v, site, times] = both[(i + k) % 2];
       QElapsedTimer t;
       t.start();
       const bool ok = waitLoaded(*v, [v, site] {
@@ -222,6 +246,19 @@ int main(int argc, char** argv) {
       });
       if (ok && i > 0) times->push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    if (!ask(firstQuestions, i > 0)) {
+      std::fprintf(stderr, "the link did not find the page's last item\n");
+      return 1;
+    }
+  }
+  for (int i = 0; i <= rounds / 2; ++i) {
+    if (!waitLoaded(withLink, [&] { withLink.page()->triggerAction(QWebEnginePage::Reload); }))
+      return 1;
+    QTest::qWait(500);
+    if (!ask(afterPause, i > 0)) {
+      std::fprintf(stderr, "the link did not find the page's last item\n");
+      return 1;
+    }
   }
 
   std::printf("page: %lld bytes of HTML, %d rounds\n", static_cast<long long>(page.toUtf8().size()),
@@ -231,8 +268,11 @@ int main(int argc, char** argv) {
               slowest(outlines));
   std::printf("inspect click to caret placed: median %.1f ms, slowest %.1f ms\n", median(clicks),
               slowest(clicks));
-  std::printf("load with positions / without: %.1f ms / %.1f ms = %.3f\n", median(loadWith),
+  std::printf("load with the link / without: %.1f ms / %.1f ms = %.3f\n", median(loadWith),
               median(loadWithout), median(loadWith) / median(loadWithout));
-  std::printf("the positions alone, no script taking them: %.1f ms\n", median(loadAttributesOnly));
+  std::printf("the link's first question right after a load: median %.1f ms, slowest %.1f ms\n",
+              median(firstQuestions), slowest(firstQuestions));
+  std::printf("the link's first question 500 ms after a load: median %.1f ms, slowest %.1f ms\n",
+              median(afterPause), slowest(afterPause));
   return 0;
 }

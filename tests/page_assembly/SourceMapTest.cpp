@@ -1,4 +1,4 @@
-// Where the page's elements and style rules stand in the panes: the positions the served page
+// Where the page's elements and style rules stand in the panes: the positions the preview's copy
 // carries, the element open at a place of the HTML pane, the rule around a place of a style sheet,
 // and places in a pane edited since the page was served.
 #include <gtest/gtest.h>

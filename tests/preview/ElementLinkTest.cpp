@@ -7,6 +7,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include "PreviewFixture.h"
 #include "preview/ElementLink.h"
@@ -108,6 +110,38 @@ TEST_F(ElementLinkTest, AwkwardPagesStillLeadToTheRightElement) {
       {"a_base_elsewhere", "<base href=\"https://example.invalid/\"><p id=x>a|</p>", "#x"},
       {"a_frame", "<iframe id=x srcdoc=\"<p>in</p>\"|></iframe>", "#x"},
       {"moved_by_a_script", "<div id=x>a|</div><script>document.body.prepend(x)</script>", "#x"},
+      {"moved_into_another_parent",
+       "<section id=s></section><p id=x>a|</p><script>s.append(x)</script>", "#x"},
+      {"foster_parented", "<table><tr><td>1</td></tr><div id=x>f|</div></table>", "#x"},
+      {"an_item_a_script_put_first",
+       "<ul><li>a</li><li>b|</li></ul>"
+       "<script>document.querySelector('ul').prepend(document.createElement('li'))</script>",
+       "ul > li:nth-child(3)"},
+      {"class_and_text_changed_by_a_script",
+       "<p>a</p><p class=c>b|</p><p>c</p>"
+       "<script>const p = document.querySelectorAll('p')[1]; p.className = 'd'; "
+       "p.firstChild.data = 'new';</script>",
+       "p.d"},
+      // Scripts set states and sources on the page's own elements all the time; the element is
+      // still the one the markup made.
+      {"attribute_values_changed_by_a_script",
+       "<p>a</p><button aria-expanded=false data-state=closed>b|</button><p>c</p>"
+       "<script>const b = document.querySelector('button'); b.setAttribute('aria-expanded', "
+       "'true'); b.dataset.state = 'open';</script>",
+       "button"},
+      {"hidden_taken_away_by_a_script",
+       "<p>a</p><div hidden>b|</div><p>c</p>"
+       "<script>document.querySelector('div').hidden = false</script>",
+       "div"},
+      {"a_source_and_a_value_set_by_a_script",
+       "<img src=a.png alt=a><input value=1|><img src=c.png alt=c>"
+       "<script>document.images[0].src = 'b.png'; "
+       "document.querySelector('input').setAttribute('value', '2')</script>",
+       "input"},
+      {"made_by_a_script_in_its_place",
+       "<p id=old>a|</p><script>old.replaceWith(Object.assign(document.createElement('p'), "
+       "{id: 'new'}))</script>",
+       nullptr},
       {"body_rewritten_by_a_script",
        "<p id=old>a|</p><script>document.body.innerHTML = '<p id=y>new</p>'</script>", nullptr},
   };
@@ -129,6 +163,94 @@ TEST_F(ElementLinkTest, AwkwardPagesStillLeadToTheRightElement) {
     ASSERT_EQ(outlined->boxes.size(), 1);
     EXPECT_EQ(outlined->boxes[0], pageBox(QString::fromUtf8(row.element)));
   }
+}
+
+// With Sync highlight on, the page learns where its elements came from as soon as it has loaded
+// (or as soon as the item is turned on), so the first caret move does not wait for it; with the
+// item off, nothing of it is done until a question needs it.
+TEST_F(ElementLinkTest, ThePlacesAreLearnedAheadOnlyWhileTheCaretIsFollowed) {
+  struct Row {
+    const char* name;
+    bool followedAtLoad;
+    bool turnedOnAfter;
+    bool learned;
+  };
+  const Row rows[] = {
+      {"followed", true, false, true},
+      {"not_followed", false, false, false},
+      {"followed_from_after_the_load", false, true, true},
+  };
+  QAction* sync = menuAction("mnuViewSync");
+  ASSERT_NE(sync, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (sync->isChecked() != row.followedAtLoad) sync->trigger();
+    show(QString::fromUtf8(kBoxes));
+    if (row.turnedOnAfter) sync->trigger();
+    // Asked in the link's own world, after whatever the link sent on the load: a question with no
+    // element still says whether the places are known.
+    std::optional<bool> unlearned;
+    browser()->page()->runJavaScript(
+        u"tavelinLink.element([]).unlearned === true"_s, QWebEngineScript::ApplicationWorld,
+        [&unlearned](const QVariant& answer) { unlearned = answer.toBool(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unlearned.has_value(); }, kLoadTimeoutMs));
+    EXPECT_EQ(!*unlearned, row.learned);
+  }
+  // Off, the first question learns them: a Ctrl+click still finds the element's start tag.
+  if (sync->isChecked()) sync->trigger();
+  const QString html = QString::fromUtf8(kBoxes);
+  show(html);
+  std::optional<preview::PickedElement> picked;
+  link()->picked = [&picked](const preview::PickedElement& e) { picked = e; };
+  QWidget* target = browser()->focusProxy() ? browser()->focusProxy() : browser();
+  QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier,
+                    target->mapFrom(browser(), pageBox(u"#b"_s).center().toPoint()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picked.has_value(); }, kLoadTimeoutMs));
+  EXPECT_EQ(picked->start, html.indexOf(u"<p id=b"));
+}
+
+// A page laid out at a phone's width and zoomed: the page measures the element in its own pixels,
+// and the outline is drawn where the view shows those pixels.
+TEST_F(ElementLinkTest, TheOutlineIsDrawnOverTheElementAtADeviceWidthAndAZoom) {
+  const QString html =
+      u"<style>body { margin: 0 }</style>\n"
+      "<p style=\"height: 150px\">top</p>\n"
+      "<div id=x style=\"margin-left: 30px; width: 300px; height: 40px\">x</div>\n"_s;
+  menuAction("mnuViewWidthPhone")->trigger();
+  form->setPreviewZoom(1.25);
+  show(html);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return std::abs(evaluate(u"window.innerWidth"_s).toInt() - 375) <= 1; },
+                      kLoadTimeoutMs));
+  const qreal zoom = browser()->zoomFactor();
+  ASSERT_NE(zoom, 1.0);
+
+  const auto outlined = caretAt("RichTextBox1", html.indexOf(u"x</div>"));
+  ASSERT_TRUE(outlined);
+  ASSERT_EQ(outlined->boxes.size(), 1);
+  const QRectF box = pageBox(u"#x"_s);
+  EXPECT_EQ(outlined->boxes[0], box);
+  // Laid out at a fractional scale, the engine's lengths are fractions of a pixel off.
+  EXPECT_NEAR(box.width(), 300, 0.1);
+  EXPECT_NEAR(box.height(), 40, 0.1);
+
+  // Where the overlay actually painted: the extent of its non-transparent pixels, in the view's
+  // pixels, against the page's box scaled by the view's zoom.
+  auto* overlay = browser()->findChild<QWidget*>(u"outline"_s);
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->geometry(), browser()->rect());
+  const QImage painted = overlay->grab().toImage();
+  QRect drawn;
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < painted.width(); ++x)
+      if (qAlpha(painted.pixel(x, y)) > 0) drawn |= QRect(x, y, 1, 1);
+  const QRectF expected(box.topLeft() * zoom, box.size() * zoom);
+  ASSERT_FALSE(drawn.isEmpty());
+  EXPECT_NEAR(drawn.left(), expected.left(), 1.0);
+  EXPECT_NEAR(drawn.top(), expected.top(), 1.0);
+  EXPECT_NEAR(drawn.right() + 1, expected.right(), 1.0);
+  EXPECT_NEAR(drawn.bottom() + 1, expected.bottom(), 1.0);
 }
 
 TEST_F(ElementLinkTest, ARulesCaretOutlinesEveryElementItMatchesWithTheirCount) {

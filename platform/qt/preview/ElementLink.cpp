@@ -24,6 +24,7 @@ class OutlineOverlay : public QWidget {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    setObjectName(QStringLiteral("outline"));
   }
   void show(QList<QRectF> boxes, QString label) {
     boxes_ = std::move(boxes);
@@ -59,37 +60,154 @@ class OutlineOverlay : public QWidget {
 
 namespace {
 
-// Runs in the page's documents in a world of its own: its names, listeners and observer are
-// invisible to the page's scripts, and nothing it does can throw into the page's console. The
-// parser runs queued mutation observers before each of the page's scripts, so the position
-// attribute is gone before any script of the page could read it.
+// Runs in the page's documents in a world of its own: its names are invisible to the page's
+// scripts, and nothing it does can throw into the page's console. While the page loads it does
+// nothing at all. Once it has loaded (or at the first question that needs to know where an element
+// came from) the editor sends a copy of the page whose start tags carry their place in the HTML
+// pane; the copy is parsed aside (inert: nothing of it loads or runs) and its elements are paired
+// with the page's one parent at a time, in short slices while the page is idle, and at once along
+// the way to the elements a question is about. What the page's scripts made, or remade, has no
+// twin in the copy and so no place in the panes.
 const char16_t kLinkScript[] =
     uR"JS((() => {
   const NAME = 'data-tavelin-at';
-  const place = new WeakMap();
-  const byPlace = new Map();
-  const take = el => {
-    const at = Number(el.getAttribute(NAME));
-    el.removeAttribute(NAME);
-    if (!Number.isInteger(at)) return;
-    if (!place.has(el)) place.set(el, at);
-    if (!byPlace.has(at)) byPlace.set(at, new WeakRef(el));
+  let copy = null;
+  const twinOf = new WeakMap(), pageOf = new WeakMap(), childrenPaired = new WeakSet();
+  // What must agree for an element of the page to be the one the markup made: its name and its
+  // id. Scripts change the values of the other attributes all the time (states, sources, classes,
+  // styles), and add or take away some (hidden).
+  const key = el => el.localName + '\0' + el.id;
+  // Which attributes it has, not their values, and the text it starts with tell apart elements
+  // a script added beside the page's own with the same name (a new item put first in a list).
+  const exact = el => {
+    let k = key(el) + '\u0001';
+    if (el.hasAttributes())
+      for (const name of el.getAttributeNames().sort())
+        if (name !== NAME && name !== 'class' && name !== 'style' && name !== 'id') k += name + ' ';
+    const first = el.firstChild;
+    return k + '\u0001' + (first && first.nodeType === 3 ? first.data.trim().slice(0, 100) : '');
   };
-  const visit = node => {
-    if (node.nodeType !== 1) return;
-    if (node.hasAttribute(NAME)) take(node);
-    if (node.firstElementChild)
-      for (const el of node.querySelectorAll('[' + NAME + ']')) take(el);
+  const childrenOf = el => {
+    const list = [];
+    for (let c = el.firstElementChild; c; c = c.nextElementSibling) list.push(c);
+    return list;
   };
-  const drain = records => {
-    for (const r of records) for (const n of r.addedNodes) visit(n);
+  const indexed = keys => {
+    const m = new Map();
+    keys.forEach((k, i) => { const a = m.get(k); if (a) a.push(i); else m.set(k, [i]); });
+    return m;
   };
-  const observer = new MutationObserver(records => { try { drain(records); } catch (e) {} });
-  observer.observe(document, {childList: true, subtree: true});
-  document.addEventListener('DOMContentLoaded', () => {
-    try { drain(observer.takeRecords()); } catch (e) {}
-    observer.disconnect();
-  }, {once: true});
+  const nextAt = (m, k, from) => {
+    const a = m.get(k);
+    if (!a) return -1;
+    let lo = 0, hi = a.length;
+    while (lo < hi) { const mid = (lo + hi) >> 1; if (a[mid] < from) lo = mid + 1; else hi = mid; }
+    return lo < a.length ? a[lo] : -1;
+  };
+  const pair = (el, twin) => { twinOf.set(el, twin); pageOf.set(twin, el); };
+  // An element a script moved elsewhere is found again by its id.
+  const pairById = el => {
+    if (!el.id || twinOf.has(el)) return;
+    const twin = copy.getElementById(el.id);
+    if (twin && !pageOf.has(twin) && key(twin) === key(el)) pair(el, twin);
+  };
+  // The children in order, skipping on whichever side skips fewer to the next exact pair: what a
+  // script inserted on the page's side, what it removed on the copy's. Between exact pairs, an
+  // element whose text or attributes a script changed still pairs with the copy's by name and id.
+  const pairChildren = el => {
+    if (childrenPaired.has(el)) return;
+    childrenPaired.add(el);
+    const mine = childrenOf(el), theirs = childrenOf(twinOf.get(el));
+    const mk = mine.map(exact), tk = theirs.map(exact);
+    let mi = null, ti = null;
+    let i = 0, j = 0, gapI = 0, gapJ = 0;
+    const unpaired = [];
+    const closeGap = () => {
+      const gapKeys = theirs.slice(gapJ, j).map(key);
+      let from = gapJ;
+      for (let a = gapI; a < i; ++a) {
+        const k = key(mine[a]);
+        let b = from;
+        while (b < j && b < from + 64 && gapKeys[b - gapJ] !== k) ++b;
+        if (b < j && b < from + 64 && !pageOf.has(theirs[b]) && !twinOf.has(mine[a])) {
+          pair(mine[a], theirs[b]);
+          from = b + 1;
+        } else {
+          unpaired.push(mine[a]);
+        }
+      }
+    };
+    while (i < mine.length && j < theirs.length) {
+      if (mk[i] === tk[j]) {
+        closeGap();
+        if (!pageOf.has(theirs[j]) && !twinOf.has(mine[i])) pair(mine[i], theirs[j]);
+        gapI = ++i, gapJ = ++j;
+        continue;
+      }
+      if (!mi) mi = indexed(mk), ti = indexed(tk);
+      const there = nextAt(ti, mk[i], j), here = nextAt(mi, tk[j], i);
+      if (there >= 0 && (here < 0 || there - j <= here - i)) j = there;
+      else if (here >= 0) i = here;
+      else ++i, ++j;
+    }
+    i = mine.length, j = theirs.length;
+    closeGap();
+    for (const made of unpaired) {
+      pairById(made);
+      for (const inside of made.querySelectorAll('[id]')) pairById(inside);
+    }
+  };
+  const twinFor = el => {
+    if (twinOf.has(el)) return twinOf.get(el);
+    const parent = el.parentElement;
+    if (parent && twinFor(parent)) pairChildren(parent);
+    if (!twinOf.has(el)) pairById(el);
+    return twinOf.get(el);
+  };
+  const pageFor = twin => {
+    if (pageOf.has(twin)) return pageOf.get(twin);
+    const parent = twin.parentElement;
+    const el = parent && pageFor(parent);
+    if (el) pairChildren(el);
+    if (!pageOf.has(twin) && twin.id) {
+      const moved = document.getElementById(twin.id);
+      if (moved) pairById(moved);
+    }
+    return pageOf.get(twin);
+  };
+  // Pairs the whole page a slice at a time, parents before children, so that a question finds
+  // most of it done and the page's own work is never held up for long.
+  const pairAll = () => {
+    const todo = [document.documentElement];
+    const slice = () => {
+      const until = performance.now() + 8;
+      while (todo.length && performance.now() < until) {
+        const el = todo.pop();
+        if (!el || !twinOf.has(el)) continue;
+        try { pairChildren(el); } catch (e) { return; }
+        for (let c = el.lastElementChild; c; c = c.previousElementSibling) todo.push(c);
+      }
+      if (todo.length) setTimeout(slice, 0);
+    };
+    setTimeout(slice, 0);
+  };
+  // Once a document: its elements' pairs hold for as long as they live.
+  const learn = text => {
+    if (copy) return true;
+    copy = new DOMParser().parseFromString(text, 'text/html');
+    const root = document.documentElement;
+    if (root && key(root) === key(copy.documentElement)) pair(root, copy.documentElement);
+    pairAll();
+    return true;
+  };
+  const placeOf = el => {
+    const at = twinFor(el)?.getAttribute(NAME);
+    return at == null ? -1 : Number(at);
+  };
+  const elementAt = at => {
+    const twin = copy.querySelector('[' + NAME + '="' + Number(at) + '"]');
+    return twin ? pageFor(twin) : undefined;
+  };
   const rect = el => {
     const r = el.getBoundingClientRect();
     return [r.left, r.top, r.width, r.height];
@@ -107,10 +225,14 @@ const char16_t kLinkScript[] =
     return boxes;
   };
   const guard = f => (...args) => { try { return f(...args); } catch (e) { return {error: 'failed'}; } };
+  // Asked before the copy is paired, the editor sends the copy and asks again.
+  const UNLEARNED = {unlearned: true};
   globalThis.tavelinLink = {
+    learn: guard(learn),
     element: guard(starts => {
+      if (!copy) return UNLEARNED;
       for (const at of starts) {
-        const el = byPlace.get(at)?.deref();
+        const el = elementAt(at);
         if (el && el.isConnected) return {count: 1, boxes: [rect(el)]};
       }
       return {count: 0, error: 'gone'};
@@ -120,17 +242,18 @@ const char16_t kLinkScript[] =
       try { list = document.querySelectorAll(selector); } catch (e) { return {count: 0, error: 'selector'}; }
       return {count: list.length, boxes: inSight(list)};
     }),
-    pick: guard((x, y, rules) => {
+    pick: guard((x, y, rules, placed) => {
+      if (placed && !copy) return UNLEARNED;
       const el = document.elementFromPoint(x, y);
       if (!el) return {at: -1, tag: '', boxes: [], rules: []};
-      const at = place.get(el);
+      const at = placed ? placeOf(el) : -1;
       const matching = [];
       rules.forEach(([selector, media], i) => {
         try {
           if (el.matches(selector) && media.every(m => matchMedia(m).matches)) matching.push(i);
         } catch (e) {}
       });
-      return {at: at === undefined ? -1 : at, tag: el.localName, boxes: [rect(el)], rules: matching};
+      return {at, tag: el.localName, boxes: [rect(el)], rules: matching};
     }),
   };
 })();)JS";
@@ -169,10 +292,14 @@ ElementLink::ElementLink(QWebEngineView& view)
     if (child->isWidgetType()) watch(static_cast<QWidget*>(child));
   connect(&view, &QWebEngineView::loadStarted, this, [this] {
     loading_ = true;
+    learned_ = false;
     overlay_->show({}, {});
   });
   connect(&view, &QWebEngineView::loadFinished, this, [this] {
     loading_ = false;
+    // Learned now, while the reader has yet to move the caret, the places are ready for the first
+    // question; the load itself is over and does not wait for them.
+    if (learnAhead_) learn();
     if (!waiting_) waiting_ = shown_;
     if (!busy_) send(*std::exchange(waiting_, std::nullopt));
   });
@@ -190,7 +317,39 @@ void ElementLink::watch(QWidget* widget) {
   widget->installEventFilter(this);
 }
 
+void ElementLink::setLearnAhead(bool on) {
+  learnAhead_ = on;
+  if (on && !loading_ && !learned_) learn();
+}
+
+bool ElementLink::showsSitePage() const {
+  return site_ && !site_->positionedPage().isEmpty() &&
+         view_.url().adjusted(QUrl::RemoveFragment) ==
+             site_->pageUrl().adjusted(QUrl::RemoveFragment);
+}
+
+void ElementLink::learn() {
+  if (!showsSitePage()) return;
+  learned_ = true;
+  runOnce(u"learn("_s + quoted(site_->positionedPage()) + u')', [](const QVariant&) {});
+}
+
 void ElementLink::run(const QString& call, std::function<void(const QVariant&)> done) {
+  runOnce(call, [this, call, done = std::move(done)](const QVariant& answer) mutable {
+    if (!answer.toMap().value(u"unlearned"_s).toBool()) {
+      done(answer);
+      return;
+    }
+    // Not learned ahead: the positioned copy goes over now, then the question again. Any other
+    // page of the site (the reader followed a link) has no copy, and no positions.
+    runOnce(u"learn("_s + quoted(showsSitePage() ? site_->positionedPage() : QString()) + u')',
+            [this, call, done = std::move(done)](const QVariant&) mutable {
+              runOnce(call, std::move(done));
+            });
+  });
+}
+
+void ElementLink::runOnce(const QString& call, std::function<void(const QVariant&)> done) {
   view_.page()->runJavaScript(
       u"globalThis.tavelinLink ? tavelinLink."_s + call + u" : null"_s,
       QWebEngineScript::ApplicationWorld,
@@ -272,7 +431,7 @@ void ElementLink::hoverAt(QPoint at) {
   }
   hoverBusy_ = true;
   const QPointF p = pagePoint(at);
-  run(u"pick(%1, %2, [])"_s.arg(p.x()).arg(p.y()), [this](const QVariant& answer) {
+  run(u"pick(%1, %2, [], false)"_s.arg(p.x()).arg(p.y()), [this](const QVariant& answer) {
     hoverBusy_ = false;
     if (!inspecting_) return;
     if (hoverWaiting_) {
@@ -294,7 +453,7 @@ void ElementLink::pickAt(QPoint at) {
   for (const preview::CssRule& rule : rules)
     list.append(QJsonArray{rule.selector, QJsonArray::fromStringList(rule.media)});
   const QPointF p = pagePoint(at);
-  const QString call = u"pick(%1, %2, %3)"_s.arg(p.x()).arg(p.y()).arg(
+  const QString call = u"pick(%1, %2, %3, true)"_s.arg(p.x()).arg(p.y()).arg(
       QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
   const QPoint global = view_.mapToGlobal(at);
   run(call, [this, rules, global](const QVariant& answer) {

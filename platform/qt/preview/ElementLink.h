@@ -25,11 +25,13 @@ struct OutlineResult {
   QString note;
 };
 
-// The link between the page the preview shows and the panes' text. The served page's start tags
-// carry their place in the HTML pane; a script of our own, in a world of its own that the page's
-// scripts cannot reach, takes that off every element as the parser makes it and keeps it. The
-// outline is a widget over the view: nothing of it is in the page, whose layout, styles and DOM
-// stay as its own scripts left them.
+// The link between the page the preview shows and the panes' text. The page is served as written;
+// a script of our own, in a world of its own that the page's scripts cannot reach, learns where
+// its elements came from by pairing them with a copy of the page whose start tags carry their
+// place in the HTML pane, parsed aside: as soon as the page has loaded when questions are
+// expected, otherwise when first asked. Nothing of it runs while the page loads. The outline is a
+// widget over the view: nothing of it is in the page, whose layout, styles and DOM stay as its own
+// scripts left them.
 class ElementLink : public QObject {
   Q_OBJECT
  public:
@@ -37,6 +39,9 @@ class ElementLink : public QObject {
   ~ElementLink() override;
 
   void setSite(std::shared_ptr<const preview::PreviewSite> site) { site_ = std::move(site); }
+  // The caret's elements will be asked about: each page of the site learns its elements' places
+  // as soon as it has loaded, so that the first question does not wait for them.
+  void setLearnAhead(bool on);
   // Outlines what the request names; an empty request takes the outline away. A request made
   // while the page loads is answered once it is loaded; only the newest waits.
   void outline(const preview::OutlineRequest& request);
@@ -63,7 +68,12 @@ class ElementLink : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Calls the link's script in the page; a call that needs the elements' places first has the
+  // page's script pair them with the positioned copy.
   void run(const QString& call, std::function<void(const QVariant&)> done);
+  void learn();
+  bool showsSitePage() const;
+  void runOnce(const QString& call, std::function<void(const QVariant&)> done);
   void send(const preview::OutlineRequest& request);
   void showResult(const QVariant& answer);
   void hoverAt(QPoint at);
@@ -78,6 +88,7 @@ class ElementLink : public QObject {
   bool busy_ = false, loading_ = false, inspecting_ = false, hoverBusy_ = false;
   std::optional<QPoint> hoverWaiting_;
   bool pressTaken_ = false;
+  bool learnAhead_ = false, learned_ = false;
 };
 
 }  // namespace tavelin::platform

@@ -237,6 +237,7 @@ QWebEngineView& BrowserWidget::view() {
     keepPageOutOfTabOrder();
     link_ = new ElementLink(*view_);
     link_->setInspecting(inspecting_);
+    link_->setLearnAhead(followCaret_);
     link_->picked = [this](const preview::PickedElement& element) {
       if (elementPicked_) elementPicked_(element);
     };
@@ -375,6 +376,11 @@ void BrowserWidget::outline(const preview::OutlineRequest& request) {
 void BrowserWidget::setInspecting(bool on) {
   inspecting_ = on;
   if (link_) link_->setInspecting(on);
+}
+
+void BrowserWidget::setFollowCaret(bool on) {
+  followCaret_ = on;
+  if (link_) link_->setLearnAhead(on);
 }
 
 void BrowserWidget::onElementPick(std::function<void(const preview::PickedElement&)> handler) {

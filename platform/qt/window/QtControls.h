@@ -109,6 +109,7 @@ class BrowserWidget : public QWidget, public BrowserView {
   void outline(const preview::OutlineRequest& request) override;
   void setInspecting(bool on) override;
   void onElementPick(std::function<void(const preview::PickedElement&)> handler) override;
+  void setFollowCaret(bool on) override;
   // The link between the page's elements and the panes; made with the view.
   ElementLink* elementLink() const { return link_; }
 
@@ -149,7 +150,7 @@ class BrowserWidget : public QWidget, public BrowserView {
   double zoom_ = 1;
   DeveloperTools* developerTools_ = nullptr;
   ElementLink* link_ = nullptr;
-  bool inspecting_ = false;
+  bool inspecting_ = false, followCaret_ = false;
   std::function<void(const preview::PickedElement&)> elementPicked_;
 };
 
