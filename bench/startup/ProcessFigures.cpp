@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
 
 namespace tavelin::bench {
 
@@ -26,6 +31,19 @@ long residentKiB() {
   for (const QByteArray& line : status.readAll().split('\n'))
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
   return -1;
+}
+
+bool reportShownAndIdle(QWidget& window) {
+  if (!QTest::qWaitForWindowExposed(&window, 10000)) {
+    std::fprintf(stderr, "the window was not shown\n");
+    return false;
+  }
+  const double shown = secondsSinceProcessStart();
+  QTimer::singleShot(3000, qApp, &QApplication::quit);
+  QApplication::exec();
+  std::printf("window shown after %.0f ms; idle resident memory %.1f MB\n", shown * 1000,
+              double(residentKiB()) / 1024.0);
+  return true;
 }
 
 }  // namespace tavelin::bench

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // What a start-up benchmark reads of its own process, the same way for the editor and its anchor.
 namespace tavelin::bench {
 
@@ -8,5 +10,9 @@ double secondsSinceProcessStart();
 
 // The process's resident memory in KiB, or -1 when it cannot be read.
 long residentKiB();
+
+// Waits for the window to be shown, then idles three seconds and prints when it was shown and the
+// memory then resident. False, said on stderr, when it was never shown.
+bool reportShownAndIdle(QWidget& window);
 
 }  // namespace tavelin::bench

@@ -19,8 +19,8 @@
 
 #include "ProcessFigures.h"
 
+using tavelin::bench::reportShownAndIdle;
 using tavelin::bench::residentKiB;
-using tavelin::bench::secondsSinceProcessStart;
 
 namespace {
 
@@ -57,15 +57,7 @@ int main(int argc, char* argv[]) {
   window.setCentralWidget(preview);
   window.resize(kWidth, kHeight);
   window.show();
-  if (!QTest::qWaitForWindowExposed(&window, 10000)) {
-    std::fprintf(stderr, "the window was not shown\n");
-    return 1;
-  }
-  const double shown = secondsSinceProcessStart();
-  QTimer::singleShot(3000, &app, &QApplication::quit);
-  QApplication::exec();
-  std::printf("window shown after %.0f ms; idle resident memory %.1f MB\n", shown * 1000,
-              double(residentKiB()) / 1024.0);
+  if (!reportShownAndIdle(window)) return 1;
   if (!firstRun) return 0;
 
   QElapsedTimer clock;

@@ -21,8 +21,8 @@
 #include "frmM.h"
 #include "preview/PreviewScheme.h"
 
+using tavelin::bench::reportShownAndIdle;
 using tavelin::bench::residentKiB;
-using tavelin::bench::secondsSinceProcessStart;
 
 int main(int argc, char* argv[]) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -39,15 +39,7 @@ int main(int argc, char* argv[]) {
   tavelin::editor::frmM form(services.services());
   form.Show();
   auto& window = static_cast<tavelin::platform::QtWindow&>(form.window()).mainWindow();
-  if (!QTest::qWaitForWindowExposed(&window, 10000)) {
-    std::fprintf(stderr, "the window was not shown\n");
-    return 1;
-  }
-  const double shown = secondsSinceProcessStart();
-  QTimer::singleShot(3000, &app, &QApplication::quit);
-  QApplication::exec();
-  std::printf("window shown after %.0f ms; idle resident memory %.1f MB\n", shown * 1000,
-              double(residentKiB()) / 1024.0);
+  if (!reportShownAndIdle(window)) return 1;
   if (!firstRun) return 0;
 
   auto& qtWindow = static_cast<tavelin::platform::QtWindow&>(form.window());
