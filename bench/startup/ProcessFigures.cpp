@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +44,19 @@ bool reportShownAndIdle(QWidget& window) {
   QTimer::singleShot(3000, qApp, &QApplication::quit);
   QApplication::exec();
   std::printf("window shown after %.0f ms; idle resident memory %.1f MB\n", shown * 1000,
+              double(residentKiB()) / 1024.0);
+  return true;
+}
+
+bool reportFirstLoadAndIdle(QSignalSpy& loaded, const QElapsedTimer& clock) {
+  if (!loaded.wait(60000) || !loaded.at(0).at(0).toBool()) {
+    std::fprintf(stderr, "the first page did not load\n");
+    return false;
+  }
+  const double runMs = double(clock.nsecsElapsed()) / 1e6;
+  QTimer::singleShot(3000, qApp, &QApplication::quit);
+  QApplication::exec();
+  std::printf("first Run loaded after %.0f ms; idle resident memory %.1f MB\n", runMs,
               double(residentKiB()) / 1024.0);
   return true;
 }

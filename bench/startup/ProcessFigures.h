@@ -1,5 +1,7 @@
 #pragma once
 
+class QElapsedTimer;
+class QSignalSpy;
 class QWidget;
 
 // What a start-up benchmark reads of its own process, the same way for the editor and its anchor.
@@ -14,5 +16,10 @@ long residentKiB();
 // Waits for the window to be shown, then idles three seconds and prints when it was shown and the
 // memory then resident. False, said on stderr, when it was never shown.
 bool reportShownAndIdle(QWidget& window);
+
+// Waits for the first page's load (`loaded` spies on the view's loadFinished), then idles three
+// seconds and prints how long after `clock` started it loaded and the memory then resident. False,
+// said on stderr, when it did not load.
+bool reportFirstLoadAndIdle(QSignalSpy& loaded, const QElapsedTimer& clock);
 
 }  // namespace tavelin::bench

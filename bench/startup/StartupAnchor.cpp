@@ -19,8 +19,8 @@
 
 #include "ProcessFigures.h"
 
+using tavelin::bench::reportFirstLoadAndIdle;
 using tavelin::bench::reportShownAndIdle;
-using tavelin::bench::residentKiB;
 
 namespace {
 
@@ -65,14 +65,5 @@ int main(int argc, char* argv[]) {
   QWebEngineView& view = preview->view();
   QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
   view.setHtml(QStringLiteral("<h1>第一页</h1><p>First page.</p>"));
-  if (!loaded.wait(60000) || !loaded.at(0).at(0).toBool()) {
-    std::fprintf(stderr, "the first page did not load\n");
-    return 1;
-  }
-  const double runMs = double(clock.nsecsElapsed()) / 1e6;
-  QTimer::singleShot(3000, &app, &QApplication::quit);
-  QApplication::exec();
-  std::printf("first Run loaded after %.0f ms; idle resident memory %.1f MB\n", runMs,
-              double(residentKiB()) / 1024.0);
-  return 0;
+  return reportFirstLoadAndIdle(loaded, clock) ? 0 : 1;
 }

@@ -21,8 +21,8 @@
 #include "frmM.h"
 #include "preview/PreviewScheme.h"
 
+using tavelin::bench::reportFirstLoadAndIdle;
 using tavelin::bench::reportShownAndIdle;
-using tavelin::bench::residentKiB;
 
 int main(int argc, char* argv[]) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -54,14 +54,5 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-  if (!loaded.wait(60000) || !loaded.at(0).at(0).toBool()) {
-    std::fprintf(stderr, "the first page did not load\n");
-    return 1;
-  }
-  const double runMs = double(clock.nsecsElapsed()) / 1e6;
-  QTimer::singleShot(3000, &app, &QApplication::quit);
-  QApplication::exec();
-  std::printf("first Run loaded after %.0f ms; idle resident memory %.1f MB\n", runMs,
-              double(residentKiB()) / 1024.0);
-  return 0;
+  return reportFirstLoadAndIdle(loaded, clock) ? 0 : 1;
 }
