@@ -34,6 +34,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using tavelin::bench::makeHtmlPage;
+using tavelin::bench::oneLinePageFile;
 using tavelin::bench::pageFile;
 using tavelin::bench::paneFont;
 using tavelin::bench::settle;
@@ -192,21 +193,6 @@ void report(benchmark::State& state, const std::string& name, const std::vector<
   state.counters[name + "_median_ms"] = median(values);
   state.counters[name + "_slowest_ms"] =
       values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-// The page's lines joined with spaces, as minified pages are; made once per size.
-const QString& oneLinePageFile(qsizetype bytes) {
-  static QTemporaryDir dir;
-  static std::map<qsizetype, QString> files;
-  auto it = files.find(bytes);
-  if (it != files.end()) return it->second;
-  QString text = makeHtmlPage(bytes);
-  text.replace(u'\n', u' ');
-  const QString file = dir.filePath(u"minified%1.html"_s.arg(bytes));
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
-    qFatal("cannot write the benchmark page");
-  return files.emplace(bytes, file).first->second;
 }
 
 // The longest single pass of the event loop from now until the pane has nothing left to do in

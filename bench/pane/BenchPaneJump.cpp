@@ -24,6 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using tavelin::bench::oneLinePageFile;
 using tavelin::bench::pageFile;
 using tavelin::bench::paneFont;
 using tavelin::bench::showAsPane;
@@ -141,14 +142,8 @@ void jumpToEnd(benchmark::State& state) {
 
 // One page, one line: the page's lines joined with spaces, as minified pages are.
 void keyInOneLinePage(benchmark::State& state) {
-  QString text = readAll(pageFile(state.range(0) << 20));
-  text.replace(u'\n', u' ');
-  QTemporaryDir dir;
-  const QString path = dir.filePath(u"minified.html"_s);
-  QFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write the page");
-  out.write(text.toUtf8());
-  out.close();
+  const QString& path = oneLinePageFile(state.range(0) << 20);
+  const QString text = readAll(path);
   auto edit = anchorWith(text);
   auto pane = paneWith(path);
   // Typed in the middle of the line, where what is shown is far from both ends.

@@ -130,17 +130,29 @@ void settle() {
 
 namespace tavelin::bench {
 
-const QString& pageFile(qsizetype bytes) {
+namespace {
+
+// The page of `bytes` on disk, made on first use and kept for the whole run; `oneLine` joins its
+// lines with spaces, as minified pages are.
+const QString& keptPage(qsizetype bytes, bool oneLine) {
   static QTemporaryDir dir;
-  static std::map<qsizetype, QString> files;
-  auto it = files.find(bytes);
+  static std::map<std::pair<qsizetype, bool>, QString> files;
+  auto it = files.find({bytes, oneLine});
   if (it != files.end()) return it->second;
-  const QString file = dir.filePath(u"page%1.html"_s.arg(bytes));
+  QString text = makeHtmlPage(bytes);
+  if (oneLine) text.replace(u'\n', u' ');
+  const QString file = dir.filePath((oneLine ? u"minified%1.html"_s : u"page%1.html"_s).arg(bytes));
   QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(makeHtmlPage(bytes).toUtf8()) < 0)
+  if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
     qFatal("cannot write the benchmark page");
-  return files.emplace(bytes, file).first->second;
+  return files.emplace(std::pair{bytes, oneLine}, file).first->second;
 }
+
+}  // namespace
+
+const QString& pageFile(qsizetype bytes) { return keptPage(bytes, false); }
+
+const QString& oneLinePageFile(qsizetype bytes) { return keptPage(bytes, true); }
 
 void finishLayout(QTextDocument& document) {
   if (auto* unwrapped = qobject_cast<platform::UnwrappedDocumentLayout*>(document.documentLayout()))

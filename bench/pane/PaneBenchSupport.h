@@ -46,5 +46,7 @@ void finishLayout(QTextDocument& document);
 
 // A page of `bytes` UTF-8 bytes on disk for the whole run, made once per size.
 const QString& pageFile(qsizetype bytes);
+// The same page with its lines joined by spaces, as minified pages are: one line.
+const QString& oneLinePageFile(qsizetype bytes);
 
 }  // namespace tavelin::bench
