@@ -17,7 +17,6 @@
 #include "Remembered.h"
 #include "WholeFile.h"
 #include "formats/FileName.h"
-#include "formats/TextFileEncoder.h"
 #include "frmMDescription.h"
 #include "layout/LayoutEngine.h"
 
@@ -32,13 +31,6 @@ const QString kUnsavedMark = u"(未保存)"_s;
 constexpr std::uint32_t kHighlighted = 0x80000003u;  // inactive title bar
 constexpr std::uint32_t kPlain = 0x8000000Fu;        // button face
 constexpr float kPaneHeight = 9375;
-
-// The first character the pane's encoding cannot write. The pane reads its whole text out to
-// search it, which in an encoding that writes every character would double the cost of a Save.
-std::optional<formats::Unencodable> unencodableIn(const platform::RichTextPane& pane) {
-  if (formats::holdsEveryCharacter(pane.fileFormat())) return std::nullopt;
-  return pane.unencodableCharacter();
-}
 
 }  // namespace
 
@@ -347,7 +339,7 @@ bool frmM::mayOverwrite(Pane& pane) {
 }
 
 bool frmM::mayEncode(Pane& pane) {
-  const std::optional<formats::Unencodable> unencodable = unencodableIn(pane.box);
+  const std::optional<formats::Unencodable> unencodable = pane.box.unencodableCharacter();
   if (!unencodable) return true;
   formats::TextFileFormat format = pane.box.fileFormat();
   const QString codePoint = QString::number(unencodable->character.toUcs4().value(0), 16)
@@ -606,7 +598,7 @@ void frmM::Command1_Click() {
 
 void frmM::writePreview(const QString& preview) {
   // Only Save asks about a character the page's encoding cannot hold; Run shows the page anyway.
-  if (!unencodableIn(RichTextBox1)) {
+  if (!RichTextBox1.unencodableCharacter()) {
     RichTextBox1.saveFile(preview, platform::RichTextPane::PlainText);
     return;
   }

@@ -24,6 +24,7 @@
 #include "RtfIntoDocument.h"
 #include "SyntaxColouring.h"
 #include "formats/TextFileDecoder.h"
+#include "formats/TextFileEncoder.h"
 #include "formats/rtf/RtfDocument.h"
 #include "platform/qt/Twips.h"
 
@@ -432,6 +433,9 @@ void RichTextEdit::setFileFormat(const formats::TextFileFormat& format) {
 }
 
 std::optional<formats::Unencodable> RichTextEdit::unencodableCharacter() const {
+  // Not read out to be searched when the encoding writes every character: for a large page that
+  // would be a second copy of its text at every Save.
+  if (formats::holdsEveryCharacter(fileFormat_)) return std::nullopt;
   // A kept line is written as its own bytes, whatever characters it reads as.
   if (keptLines_.isEmpty()) return formats::firstUnencodable(text(), fileFormat_);
   return formats::firstUnencodable(text(), fileFormat());
