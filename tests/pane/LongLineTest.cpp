@@ -1,6 +1,8 @@
 // A page of one 10 MB line: the toolkit places glyphs in 26.6 fixed point, which runs out after a
 // few million pixels, and the glyphs at the end of such a line used to be drawn on top of one
 // another, far from the caret. Drawn in rows, its end is where the caret is.
+#include <QtGui/private/qtextengine_p.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
@@ -9,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <cstring>
 
 #include "PaneFixture.h"
 
@@ -232,6 +235,60 @@ TEST_F(LongLine, KeysTypedInAOneLinePageKeepGraphemesAndSaveBackByteForByte) {
   EXPECT_EQ(pane->text(), page);
   EXPECT_EQ(savedBytes(), page.toUtf8());
   EXPECT_EQ(pane->document()->blockCount(), 1);
+}
+
+struct LongText {
+  const char* name;
+  QString unit;  // repeated over twenty rows and a little
+};
+
+// A line that goes on in further rows is laid out row by row when it arrives (here each replacing
+// the one before), not by the toolkit at once. Whatever the line holds, the toolkit is handed the
+// same analysis it would have made itself (where graphemes and lines break, where the spaces are),
+// rows end only where graphemes do, and the paragraph holds room for a few rows' glyphs rather than
+// one for every character.
+TEST_F(LongLine, ALineLaidOutRowByRowCarriesTheToolkitsOwnAnalysis) {
+  constexpr int kRow = UnwrappedDocumentLayout::kRowCharacters;
+  const LongText texts[] = {
+      {"digits, with nowhere to break", u"0123456789"_s},
+      {"words", u"<p class=x>ab cd</p> "_s},
+      {"Chinese", u"\u4E2D\u6587\u7684\u6BB5\u843D\uFF0C"_s},
+      {"Hangul", u"\uD55C\uAD6D\uC5B4 \u1112\u1161\u11AB"_s},
+      {"letters and combining marks", u"e\u0301\u0323a"_s},
+      {"emoji joined into one", u"\U0001F468\u200D\U0001F469\u200D\U0001F467x"_s},
+      {"right to left", u"\u0645\u0631\u062D\u0628\u0627 abc "_s},
+      {"Thai", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A"_s},
+  };
+  for (const LongText& text : texts) {
+    SCOPED_TRACE(text.name);
+    const QString line = text.unit.repeated(20 * kRow / int(text.unit.size()) + 7);
+    pane->setText(line);
+    QApplication::processEvents();
+
+    QTextLayout plain(line, pane->document()->defaultFont());
+    plain.setTextOption(pane->document()->firstBlock().layout()->textOption());
+    const QCharAttributes* expected = plain.engine()->attributes();
+    QTextEngine& engine = *pane->document()->firstBlock().layout()->engine();
+    const QCharAttributes* found = engine.attributes();
+    ASSERT_TRUE(expected && found);
+    int differences = 0;
+    for (int i = 0; i < line.size(); ++i)
+      differences += std::memcmp(&expected[i], &found[i], sizeof(QCharAttributes)) != 0 ? 1 : 0;
+    EXPECT_EQ(differences, 0);
+
+    const QTextLayout& rows = *pane->document()->firstBlock().layout();
+    ASSERT_GE(rows.lineCount(), 3);
+    int next = 0;
+    for (int row = 0; row < rows.lineCount(); ++row) {
+      const QTextLine at = rows.lineAt(row);
+      EXPECT_EQ(at.textStart(), next) << "row " << row;
+      EXPECT_LE(at.textLength(), kRow);
+      EXPECT_TRUE(expected[at.textStart()].graphemeBoundary) << "row " << row;
+      next = at.textStart() + at.textLength();
+    }
+    EXPECT_EQ(next, line.size()) << "the rows hold the whole line";
+    EXPECT_LT(engine.layoutData->glyphLayout.numGlyphs, line.size() / 2);
+  }
 }
 
 }  // namespace

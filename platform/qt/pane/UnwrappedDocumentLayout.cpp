@@ -1,5 +1,6 @@
 #include "UnwrappedDocumentLayout.h"
 
+#include <QtCore/private/qunicodetools_p.h>
 #include <QtGui/private/qtextdocument_p.h>
 #include <QtGui/private/qtextengine_p.h>
 
@@ -236,7 +237,7 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   QTextOption option = doc.defaultTextOption();
   // Lines break only after kRowCharacters characters (setNumColumns below): a row never gets
   // wider than the toolkit can place glyphs in, and no ordinary line breaks at all.
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setWrapMode(QTextOption::WrapAnywhere);
   option.setTextDirection(block.textDirection());
   option.setTabs(format.tabPositions());
   // Alignment is placed by alignLines, against the viewport's width rather than the line's.
@@ -254,8 +255,15 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   qreal y = 0;
   qreal right = 0;
   mark.pieces.resize(layout->lineCount());
-  if (rowsOf(block) < 2 ||
-      !relayRows(*layout, mark, format.textIndent(), changed, newFormats, y, right)) {
+  const bool onRows = rowsOf(block) >= 2;
+  bool relaid =
+      onRows && relayRows(*layout, mark, format.textIndent(), changed, newFormats, y, right);
+  // Rows made afresh come with their analysis made afresh too.
+  if (!relaid && onRows && layRowsAfresh(*layout, mark, format.textIndent(), y, right)) {
+    relaid = true;
+    changed = kAllChanged;
+  }
+  if (!relaid) {
     mark.pieces.clear();
     layout->beginLayout();
     for (bool first = true;; first = false) {
@@ -308,9 +316,10 @@ bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal i
   // The toolkit counts a row's trailing spaces apart from its length.
   const auto fullLength = [](const QScriptLine& line) { return line.length + line.trailingSpaces; };
   const int oldLength = old.back().from + fullLength(old.back());
-  // Lines not made for the text the edit started from (the edit spanned paragraphs, say).
+  // Lines not made for the text the edit started from (the edit spanned paragraphs, say), or
+  // nothing of them left.
   if (oldLength + changed.added - changed.removed != length || changed.at < 0 ||
-      changed.at + changed.removed > oldLength)
+      changed.at + changed.removed > oldLength || changed.removed == oldLength)
     return false;
 
   // The old rows the edit touched: from the one holding its start to the one holding its end.
@@ -394,6 +403,77 @@ bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal i
   // its lines; nothing else of the engine depends on them.
   engine.lines = std::move(rowLines);
   mark.pieces = std::move(pieces);
+  height = y.toReal();
+  right = widest.toReal();
+  return true;
+}
+
+// A paragraph on several rows laid out from nothing (opened, pasted, reformatted). The toolkit
+// would shape its whole text at once, holding glyphs for every character, and clear room for as
+// many glyphs again as soon as anything asks where its graphemes break: gigabytes for a line of
+// tens of megabytes, most of the time spent filling them. Here its analysis is made directly,
+// with room for a few rows' glyphs, and each row is shaped on its own for its measures.
+bool UnwrappedDocumentLayout::layRowsAfresh(QTextLayout& layout, Mark& mark, qreal indent,
+                                            qreal& height, qreal& right) const {
+  if (!layout.preeditAreaText().isEmpty()) return false;  // left to the toolkit, which places it
+  QTextEngine& engine = *layout.engine();
+  engine.invalidate();
+  engine.clearLineData();
+  engine.itemize();
+  QTextEngine::LayoutData& data = *engine.layoutData;
+  const QString& text = data.string;
+  // So are explicit line breaks.
+  if (text.contains(QChar::LineSeparator)) return false;
+  const int length = int(text.size());
+  // The analysis the toolkit makes when asked for it, with the same options.
+  std::vector<QCharAttributes> attributes(std::size_t(length) + 1);
+  {
+    QVarLengthArray<QUnicodeTools::ScriptItem, 64> scripts(data.items.size());
+    for (qsizetype i = 0; i < data.items.size(); ++i)
+      scripts[i] = {data.items.at(i).position, QChar::Script(data.items.at(i).analysis.script)};
+    QUnicodeTools::initCharAttributes(
+        text, scripts.data(), scripts.size(), attributes.data(),
+        QUnicodeTools::CharAttributeOptions(QUnicodeTools::GraphemeBreaks |
+                                            QUnicodeTools::LineBreaks | QUnicodeTools::WhiteSpaces |
+                                            QUnicodeTools::HangulLineBreakTailoring));
+  }
+  if (!data.memory && !data.reallocate(kGlyphsAtOnce)) return false;
+  std::copy(attributes.begin(), attributes.begin() + length,
+            reinterpret_cast<QCharAttributes*>(data.memory));
+  data.haveCharAttributes = true;
+
+  QScriptLineArray rows;
+  rows.reserve(length / kRowCharacters + 1);
+  QFixed y;
+  QFixed widest;
+  for (int from = 0; from < length;) {
+    int count = qMin(kRowCharacters, length - from);
+    // A row ends where a grapheme does, as the toolkit's own rows would.
+    for (int end = from + count;
+         end < length && end > from + 1 && !attributes[end].graphemeBoundary;)
+      count = --end - from;
+    const auto piece = makePiece(layout, mark.decorations, from, text.mid(from, count));
+    QScriptLine line = piece->engine()->lines.at(0);
+    const QTextLine shaped = piece->lineAt(0);
+    line.textWidth = QFixed::fromReal(shaped.naturalTextWidth());
+    line.textAdvance = line.textWidth;
+    line.from = from;
+    line.length = count;
+    line.trailingSpaces = 0;
+    line.hasTrailingSpaces = 0;
+    line.justified = 0;
+    line.gridfitted = 0;
+    line.leadingIncluded = 1;
+    line.x = QFixed::fromReal(rows.isEmpty() ? indent : 0);
+    line.y = y;
+    rows.append(line);
+    y += line.height();
+    widest = qMax(widest, line.x + line.textWidth);
+    from += count;
+  }
+  engine.lines = std::move(rows);
+  mark.pieces.clear();
+  mark.pieces.resize(engine.lines.size());
   height = y.toReal();
   right = widest.toReal();
   return true;

@@ -143,8 +143,10 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   // only the rows that changed: false when it has no such lines.
   bool relayRows(QTextLayout& layout, Mark& mark, qreal indent, Changed changed, Span newFormats,
                  qreal& height, qreal& right) const;
-  // A row of a long paragraph shaped on its own, for painting: it keeps its glyphs while the
-  // rest of the paragraph changes.
+  // Lays out a paragraph that goes on in further rows from nothing, shaping one row at a time:
+  // false when left to the toolkit.
+  bool layRowsAfresh(QTextLayout& layout, Mark& mark, qreal indent, qreal& height,
+                     qreal& right) const;
   // Keeps the analysis of a paragraph on several rows (items, character attributes) across edits,
   // and gives it to its layout.
   void carryAnalysis(QTextLayout& layout, Mark& mark, Changed changed) const;
