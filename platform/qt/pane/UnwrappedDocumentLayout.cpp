@@ -503,10 +503,12 @@ void UnwrappedDocumentLayout::carryAnalysis(QTextLayout& layout, Mark& mark,
   };
   if (!carried) {
     const QCharAttributes* all = engine.attributes();
-    if (all)
+    kept = {};
+    if (all) {
+      // With room to grow, so that the first keys do not copy it all to a larger place.
+      kept.reserve(std::size_t(length) + length / 16 + kRowCharacters);
       kept.assign(all, all + length);
-    else
-      kept = {};
+    }
     keepItems();
     return;
   }
