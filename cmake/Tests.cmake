@@ -59,6 +59,19 @@ function(tavelin_add_test name kind)
   gtest_discover_tests(${name} ${_prefix} DISCOVERY_TIMEOUT 60 PROPERTIES ${_properties})
 endfunction()
 
+# tavelin_test_costs(<seconds> <test>...): tests of this folder known to take far longer than
+# their program's others. A fresh build's first CTest run starts them among the first, rather
+# than leave one of them running on alone at the end. Call after the tests' program is declared.
+function(tavelin_test_costs seconds)
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/tavelin_test_costs_${seconds}.cmake)
+  set(_lines)
+  foreach(_test IN LISTS ARGN)
+    string(APPEND _lines "set_tests_properties(\"${_test}\" PROPERTIES COST ${seconds})\n")
+  endforeach()
+  file(WRITE ${_file} "${_lines}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
+endfunction()
+
 # tavelin_window_test(<name> <sources>...): the short form for a test program on the real window.
 function(tavelin_window_test name)
   tavelin_add_test(${name} WINDOW SOURCES ${ARGN})
