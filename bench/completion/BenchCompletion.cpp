@@ -2,7 +2,9 @@
 // tag at the page's end), measured from the key event through the change handling, the list
 // shown and a paint of the viewport. Keys with completion on and off alternate in one run on the
 // same pane, so both see the same page, caches and machine load. Prints the median and slowest
-// of each, and whether the list showed after every key with completion on.
+// of each, by the clock and by this thread's processor time (the slowest of hundreds of keys by the
+// clock is mostly whatever else the machine did then), and whether the list showed after every
+// key with completion on.
 //
 // Usage: bench_completion [keys per side, default 200]
 #include <QApplication>
@@ -49,16 +51,18 @@ void run(int megabytes, int keys) {
     while (colouring->isCatchingUp()) QApplication::processEvents();
   tavelin::bench::settle();
 
-  std::vector<double> on, off;
+  std::vector<double> on, off, onCpu, offCpu;
   int shown = 0;
   QElapsedTimer clock;
   for (int i = 0; i < 2 * keys; ++i) {
     const bool completing = i % 2 == 0;
     completion->setEnabled(completing);
     clock.start();
+    const double cpu = tavelin::bench::threadCpuMs();
     tavelin::bench::typeKey(*pane, *pane->viewport(), Qt::Key_C, u"c"_s);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     (completing ? on : off).push_back(ms);
+    (completing ? onCpu : offCpu).push_back(tavelin::bench::threadCpuMs() - cpu);
     if (completing && completion->list().isVisible()) ++shown;
     completion->setEnabled(false);
     tavelin::bench::typeKey(*pane, *pane->viewport(), Qt::Key_Backspace, QString());
@@ -70,6 +74,13 @@ void run(int megabytes, int keys) {
               megabytes, without.median, without.slowest);
   std::printf("%2d MB  on / off: median %.2fx, slowest %.2fx\n", megabytes,
               withList.median / without.median, withList.slowest / without.slowest);
+  const Figures withListCpu = figuresOf(onCpu), withoutCpu = figuresOf(offCpu);
+  std::printf(
+      "%2d MB  processor time, on: median %.2f ms, slowest %.2f ms; off: median %.2f ms, "
+      "slowest %.2f ms\n",
+      megabytes, withListCpu.median, withListCpu.slowest, withoutCpu.median, withoutCpu.slowest);
+  std::printf("%2d MB  processor time on / off: median %.2fx, slowest %.2fx\n", megabytes,
+              withListCpu.median / withoutCpu.median, withListCpu.slowest / withoutCpu.slowest);
 }
 
 }  // namespace

@@ -28,16 +28,9 @@ using tavelin::bench::oneLinePageFile;
 using tavelin::bench::pageFile;
 using tavelin::bench::paneFont;
 using tavelin::bench::showAsPane;
+using tavelin::bench::threadCpuMs;
 
 double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-// The time this thread spent on the processor: on a machine busy with other work it tells what
-// a step costs better than the clock on the wall does.
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 struct Cost {
   double wallMs;

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string_view>
 
@@ -117,6 +118,12 @@ void typeKey(QWidget& target, QWidget& viewport, Qt::Key key, const QString& tex
   QApplication::sendEvent(&target, &release);
   QApplication::processEvents();
   viewport.repaint();
+}
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void settle() {

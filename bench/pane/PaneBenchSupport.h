@@ -40,6 +40,10 @@ void typeKey(QWidget& target, QWidget& viewport, Qt::Key key, const QString& tex
 // Sends every posted event.
 void settle();
 
+// The time this thread has spent on the processor, in ms: on a machine busy with other work it
+// tells what a step costs better than the clock on the wall does.
+double threadCpuMs();
+
 // Shapes every paragraph of the document now, as the pane stands once every line has been shown
 // (the toolkit's layouts do the same on being asked for their size).
 void finishLayout(QTextDocument& document);
