@@ -33,7 +33,9 @@ const ControlRow kControls[] = {
     {.name = "Timer1", .kind = ControlKind::Timer, .container = nullptr, .interval = 100},
     {.name = "Timer2", .kind = ControlKind::Timer, .container = nullptr, .interval = 300,
      .enabled = false},
-    {.name = "Timer3", .kind = ControlKind::Timer, .container = nullptr, .interval = 40,
+    // Gathers the caret's moves into one question to the preview a frame later: a held arrow key
+    // asks at most once a frame, and a single move is outlined within a frame and the page's answer.
+    {.name = "Timer3", .kind = ControlKind::Timer, .container = nullptr, .interval = 16,
      .enabled = false},
     {.name = "imlToolbarIcons", .kind = ControlKind::ImageList, .container = nullptr},
     {.name = "dlgCommonDialog", .kind = ControlKind::CommonDialog, .container = nullptr},

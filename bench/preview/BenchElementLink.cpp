@@ -3,7 +3,8 @@
 // - an inspect click in the preview to the HTML pane's caret placed;
 // - the page loaded in a view with the link against a bare view: load time, and their ratio;
 // - the link's first question right after a load, and half a second after, as a reader's first
-//   caret move would come, with the places learned as the page finished loading.
+//   caret move would come, with the places learned as the page finished loading; beside it the
+//   engine's own floor, the last item's box asked of the bare view right after its load.
 // Prints one line per figure; run by hand: build/bench/preview/bench_element_link
 #include <unistd.h>
 
@@ -210,7 +211,22 @@ int main(int argc, char** argv) {
   ownLink->setSite(linked);
   ownLink->setLearnAhead(true);
   const qsizetype lastItem = page.lastIndexOf(u"<li>"_s);
-  std::vector<double> loadWith, loadWithout, firstQuestions, afterPause;
+  std::vector<double> loadWith, loadWithout, firstQuestions, afterPause, bareQuestions;
+  // The same element's box asked of the bare view by a plain script: what any question costs
+  // while the engine still lays out and paints the page it has just loaded.
+  const auto askBare = [&] {
+    QEventLoop loop;
+    QElapsedTimer t;
+    t.start();
+    without.page()->runJavaScript(
+        u"(() => { const all = document.getElementsByTagName('li');"
+        u" const r = all[all.length - 1].getBoundingClientRect();"
+        u" return [r.left, r.top, r.width, r.height]; })()"_s,
+        [&](const QVariant&) { loop.quit(); });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return double(t.nsecsElapsed()) / 1e6;
+  };
   const auto ask = [&](std::vector<double>& times, bool keep) {
     QEventLoop loop;
     bool found = false;
@@ -245,6 +261,7 @@ int main(int argc, char** argv) {
           v->load(site->pageUrl());
       });
       if (ok && i > 0) times->push_back(double(t.nsecsElapsed()) / 1e6);
+      if (ok && i > 0 && v == &without) bareQuestions.push_back(askBare());
     }
     if (!ask(firstQuestions, i > 0)) {
       std::fprintf(stderr, "the link did not find the page's last item\n");
@@ -274,5 +291,9 @@ int main(int argc, char** argv) {
               median(firstQuestions), slowest(firstQuestions));
   std::printf("the link's first question 500 ms after a load: median %.1f ms, slowest %.1f ms\n",
               median(afterPause), slowest(afterPause));
+  std::printf(
+      "the engine's floor, a bare question right after a load: median %.1f ms, "
+      "slowest %.1f ms\n",
+      median(bareQuestions), slowest(bareQuestions));
   return 0;
 }
