@@ -2,6 +2,7 @@
 // wavy underlines with the message over them; a result for a text the pane no longer holds is
 // dropped; a pane too large is not checked and says so once.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
@@ -45,15 +46,26 @@ class PaneChecking : public PaneFixture {
   bool waitForReports(std::size_t count) {
     return QTest::qWaitFor([&] { return reports.size() >= count; }, kCheckTimeoutMs);
   }
-  // Turns the event loop until `done` or the timeout; the longest any turn took, in ms.
+  // How long this thread has waited for a processor, in ns (0 where the system does not say).
+  static qint64 waitedForProcessor() {
+    QFile stats(u"/proc/thread-self/schedstat"_s);
+    if (!stats.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() : 0;
+  }
+  // Turns the event loop until `done` or the timeout; the longest any turn took, in ms. Time the
+  // thread spent ready but waiting for a processor taken by other programs is not counted: on a
+  // machine busy with other tests that is theirs, not the pane's. Time it spent blocked is.
   static qint64 longestStall(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer total, turn;
     total.start();
     qint64 longest = 0;
     while (!done() && total.elapsed() < timeoutMs) {
+      const qint64 waited = waitedForProcessor();
       turn.start();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      longest = std::max(longest, turn.elapsed());
+      const qint64 own = turn.nsecsElapsed() - (waitedForProcessor() - waited);
+      longest = std::max(longest, own / 1'000'000);
       QTest::qSleep(1);
     }
     return longest;
