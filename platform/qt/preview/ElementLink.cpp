@@ -118,6 +118,12 @@ const char16_t kLinkScript[] =
     if (childrenPaired.has(el)) return;
     childrenPaired.add(el);
     const mine = childrenOf(el), theirs = childrenOf(twinOf.get(el));
+    // Most often the children are still the markup's, one for one: then they pair in order by
+    // name and id alone, without reading their attributes and text (a list of thousands).
+    if (mine.length === theirs.length && mine.every((c, i) => key(c) === key(theirs[i]))) {
+      mine.forEach((c, i) => { if (!pageOf.has(theirs[i]) && !twinOf.has(c)) pair(c, theirs[i]); });
+      return;
+    }
     const mk = mine.map(exact), tk = theirs.map(exact);
     let mi = null, ti = null;
     let i = 0, j = 0, gapI = 0, gapJ = 0;
