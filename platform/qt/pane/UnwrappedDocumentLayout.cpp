@@ -236,7 +236,9 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
 
   QTextOption option = doc.defaultTextOption();
   // Lines break only after kRowCharacters characters (setNumColumns below): a row never gets
-  // wider than the toolkit can place glyphs in, and no ordinary line breaks at all.
+  // wider than the toolkit can place glyphs in, and no ordinary line breaks at all. At any
+  // grapheme, not at a word's end: for each row the toolkit would first look for the end of the
+  // word, as far as the end of a line that has none (digits, a data URL).
   option.setWrapMode(QTextOption::WrapAnywhere);
   option.setTextDirection(block.textDirection());
   option.setTabs(format.tabPositions());
