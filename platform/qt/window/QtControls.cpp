@@ -212,6 +212,7 @@ QWebEngineView& BrowserWidget::view() {
     page->mayLeave = [this](const QUrl& address) { return mayLeave_ && mayLeave_(address); };
     view_->setPage(page);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+      pageEnding_ = false;
       if (auto load = std::exchange(loadAfterPageEnds_, {})) load();
     });
     connect(view_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
@@ -312,16 +313,19 @@ void BrowserWidget::replacePage(std::function<void()> load) {
   dialogs_->newPage();
   static_cast<PreviewPage*>(view_->page())->replacedByTheProgram();
   if (developerTools_) developerTools_->follow(view_->page());
-  if (!held || !endPageProcess()) {
+  if (held) endPageProcess();
+  // A page loaded before the engine has seen its process end goes to that process and is lost;
+  // so after the user stopped a page too, as a Run right after Stop does.
+  if (!pageEnding_) {
     load();
     return;
   }
   loadAfterPageEnds_ = std::move(load);
 }
 
-bool BrowserWidget::endPageProcess() {
+void BrowserWidget::endPageProcess() {
   const qint64 process = view_->page()->renderProcessPid();
-  return process > 0 && ::kill(pid_t(process), SIGKILL) == 0;
+  if (process > 0 && ::kill(pid_t(process), SIGKILL) == 0) pageEnding_ = true;
 }
 
 void BrowserWidget::stop() {

@@ -134,8 +134,10 @@ class BrowserWidget : public QWidget, public BrowserView {
   void addConsoleMessage(int level, const QString& message, int line, const QString& source);
   // Loads the next page in place of the one shown, whatever that one is doing.
   void replacePage(std::function<void()> load);
-  // Ends the process of the page shown; false when there is none.
-  bool endPageProcess();
+  // Ends the process of the page shown, if there is one.
+  void endPageProcess();
+  // Ended by us, and the engine has not yet seen it end.
+  bool pageEnding_ = false;
 
   QWebEngineView* view_ = nullptr;
   bool loading_ = false;
