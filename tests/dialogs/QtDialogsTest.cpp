@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "EventWait.h"
 #include "FileFilters.h"
 #include "ModalDialogs.h"
 #include "QtPrinting.h"
@@ -98,7 +99,7 @@ TEST_P(FileDialogFilters, ShowEachFilterOnceAsDescribedAndFilterByItsPattern) {
       for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
     dialog.setDirectory(dir.path());
     dialog.selectNameFilter(dialog.nameFilters().value(c.chosen));
-    (void)QTest::qWaitFor([&] { return listedFiles(dialog) == c.listed; });  // read below
+    (void)waitUntil([&] { return listedFiles(dialog) == c.listed; });  // read below
     listed = listedFiles(dialog);
     dialog.reject();
   });

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "EditCommandsFixture.h"
+#include "EventWait.h"
 #include "FindReplaceDialog.h"
 
 namespace tavelin::testing {
@@ -28,7 +29,7 @@ class FindReplace : public EditCommands {
     qtWindow().pane(pane).setText(text);
     auto* edit = widget<QTextEdit>(pane);
     edit->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
     return edit;
   }
   // Presses a key where the focus is, as the user does.

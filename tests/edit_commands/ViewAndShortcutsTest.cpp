@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "EditCommandsFixture.h"
+#include "EventWait.h"
 
 namespace tavelin::testing {
 namespace {
@@ -52,7 +53,7 @@ class ShortcutKeys : public EditCommands, public ::testing::WithParamInterface<F
     if (GetParam().paneLabel) QTest::mouseClick(widget(GetParam().paneLabel), Qt::LeftButton);
     focused = widget(GetParam().control);
     focused->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasFocus(); }))
+    ASSERT_TRUE(waitUntil([&] { return focused->hasFocus(); }))
         << "focus is on "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : "nothing");

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <functional>
 
+#include "EventWait.h"
 #include "PaneCheck.h"
 #include "PaneCheckers.h"
 #include "PaneFixture.h"
@@ -44,7 +45,7 @@ class PaneChecking : public PaneFixture {
     return out;
   }
   bool waitForReports(std::size_t count) {
-    return QTest::qWaitFor([&] { return reports.size() >= count; }, kCheckTimeoutMs);
+    return waitUntil([&] { return reports.size() >= count; }, kCheckTimeoutMs);
   }
   // How long this thread has waited for a processor, in ns (0 where the system does not say).
   static qint64 waitedForProcessor() {
@@ -174,7 +175,7 @@ TEST_F(PaneChecking, AResultForAnOlderTextIsDroppedAndTheNewTextChecked) {
   check.setReported([&](const Problems& problems, const QString&) { shown.push_back(problems); });
   pane->setText(u"one"_s);
   check.textChanged();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 1; }, kCheckTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return asked.size() == 1; }, kCheckTimeoutMs));
   EXPECT_EQ(asked[0].text, u"one"_s);
 
   pane->setText(u"two"_s);
@@ -227,7 +228,7 @@ TEST_F(PaneChecking, LargeLongAndBinaryTextsNeverHoldUpTheKeys) {
     type(u"a"_s);
     if (c.checked) {
       EXPECT_TRUE(notes[0].isEmpty());
-      EXPECT_TRUE(QTest::qWaitFor([&] { return notes.size() == 2; }, kCheckTimeoutMs))
+      EXPECT_TRUE(waitUntil([&] { return notes.size() == 2; }, kCheckTimeoutMs))
           << "typing on did not check again";
     } else {
       EXPECT_TRUE(check.problems().empty());

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "EventWait.h"
 #include "PaneFixture.h"
 #include "SyntaxColouring.h"
 
@@ -233,7 +234,7 @@ class CatchUp : public Colouring {
   void expectCaughtUp() {
     QTest::keyClick(pane.get(), Qt::Key_End, Qt::ControlModifier);
     paint();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !colouring().isCatchingUp(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !colouring().isCatchingUp(); }, 20000));
     QApplication::processEvents();  // the paint the colouring asks for once it is there
     const std::vector<Ranges> expected = fromScratch();
     int number = 0;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "EventWait.h"
 #include "PaneFixture.h"
 #include "PrinterDevice.h"
 
@@ -226,7 +227,7 @@ TEST_F(UnwrappedLayout, ScrollWidthFollowsTheWidestLineBothWays) {
   pane->setSelText(QString());
   ASSERT_EQ(pane->text(), u"short\nlines\nonly"_s);
   // The search for the new widest line runs after a pause.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pane->horizontalScrollBar()->maximum() == 0; }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return pane->horizontalScrollBar()->maximum() == 0; }, 2000));
 }
 
 TEST_F(UnwrappedLayout, AlignedParagraphsFollowTheViewportWidth) {

@@ -5,6 +5,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -31,7 +32,7 @@ class CheckRows : public Preview {
       if (row.contains(u"[检查]"_s)) found << row;
     return found;
   }
-  bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kLoadTimeoutMs); }
+  bool waitFor(const std::function<bool()>& done) { return waitUntil(done, kLoadTimeoutMs); }
   int rowSaying(const QString& text) {
     const QStringList shown = rows();
     for (int i = 0; i < shown.size(); ++i)

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "EditorFixture.h"
+#include "EventWait.h"
 
 namespace tavelin::testing {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(Clock, FitsWholeAtEverySize) {
        {QSize(1025, 673), QSize(800, 500), QSize(1538, 1010), QSize(3075, 2019)}) {
     SCOPED_TRACE(size.width());
     window.resize(size + (window.size() - client->size()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client->size() == size; }));
+    ASSERT_TRUE(waitUntil([&] { return client->size() == size; }));
     ASSERT_TRUE(nextTick());
     QStyleOptionFrame option;
     option.initFrom(field());

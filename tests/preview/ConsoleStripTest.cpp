@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 #include "preview/ConsoleStrip.h"
 
@@ -32,7 +33,7 @@ class ConsoleStrip : public Preview {
     return shown;
   }
   bool waitForRows(int count) {
-    return QTest::qWaitFor([&] { return rowCount() >= count; }, kLoadTimeoutMs);
+    return waitUntil([&] { return rowCount() >= count; }, kLoadTimeoutMs);
   }
   QModelIndex rowSaying(const QString& text) {
     for (int i = 0; i < rowCount(); ++i)
@@ -128,8 +129,8 @@ TEST_F(ConsoleStrip, EveryKindOfErrorNamesThePaneItComesFrom) {
     putHtml(c.html ? QString::fromUtf8(c.html) : page);
     putJs(QString::fromUtf8(c.js));
     ASSERT_TRUE(runAndWaitForPage());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowSaying(QString::fromUtf8(c.says)).isValid(); },
-                                kLoadTimeoutMs))
+    ASSERT_TRUE(
+        waitUntil([&] { return rowSaying(QString::fromUtf8(c.says)).isValid(); }, kLoadTimeoutMs))
         << rows().join(u'\n').toStdString();
     const QModelIndex error = rowSaying(QString::fromUtf8(c.says));
     EXPECT_EQ(cell(error.row(), 2), QString::fromUtf8(c.place)) << rows().join(u'\n').toStdString();

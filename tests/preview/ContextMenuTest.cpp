@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QWebEnginePage>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -30,7 +31,7 @@ TEST_F(ContextMenu, OffersOnlyWhatWorksInThePreview) {
 
   // On a link around an image the engine offers the most: link, image and page items.
   QTest::mouseClick(page, Qt::RightButton, {}, QPoint(10, 10));
-  ASSERT_TRUE(QTest::qWaitFor([] { return shownMenu() != nullptr; }, kLoadTimeoutMs));
+  ASSERT_TRUE(waitUntil([] { return shownMenu() != nullptr; }, kLoadTimeoutMs));
   QMenu* menu = shownMenu();
   const QList<QAction*> items = menu->actions();
 

@@ -10,6 +10,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 #include "preview/ElementLink.h"
 
@@ -43,9 +44,8 @@ class ElementLinkTest : public Preview {
     edit->setTextCursor(caret);
     const std::size_t before = results_.size();
     auto* rest = mainWindow().findChild<QTimer*>(u"Timer3"_s);
-    if (!QTest::qWaitFor(
-            [&] { return !rest->isActive() && link()->idle() && results_.size() > before; },
-            kLoadTimeoutMs))
+    if (!waitUntil([&] { return !rest->isActive() && link()->idle() && results_.size() > before; },
+                   kLoadTimeoutMs))
       return std::nullopt;
     return results_.back();
   }
@@ -193,7 +193,7 @@ TEST_F(ElementLinkTest, ThePlacesAreLearnedAheadOnlyWhileTheCaretIsFollowed) {
     browser()->page()->runJavaScript(
         u"tavelinLink.element([]).unlearned === true"_s, QWebEngineScript::ApplicationWorld,
         [&unlearned](const QVariant& answer) { unlearned = answer.toBool(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unlearned.has_value(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return unlearned.has_value(); }, kLoadTimeoutMs));
     EXPECT_EQ(!*unlearned, row.learned);
   }
   // Off, the first question learns them: a Ctrl+click still finds the element's start tag.
@@ -205,7 +205,7 @@ TEST_F(ElementLinkTest, ThePlacesAreLearnedAheadOnlyWhileTheCaretIsFollowed) {
   QWidget* target = browser()->focusProxy() ? browser()->focusProxy() : browser();
   QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier,
                     target->mapFrom(browser(), pageBox(u"#b"_s).center().toPoint()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return picked.has_value(); }, kLoadTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return picked.has_value(); }, kLoadTimeoutMs));
   EXPECT_EQ(picked->start, html.indexOf(u"<p id=b"));
 }
 
@@ -220,8 +220,8 @@ TEST_F(ElementLinkTest, TheOutlineIsDrawnOverTheElementAtADeviceWidthAndAZoom) {
   form->setPreviewZoom(1.25);
   show(html);
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return std::abs(evaluate(u"window.innerWidth"_s).toInt() - 375) <= 1; },
-                      kLoadTimeoutMs));
+      waitUntil([&] { return std::abs(evaluate(u"window.innerWidth"_s).toInt() - 375) <= 1; },
+                kLoadTimeoutMs));
   const qreal zoom = browser()->zoomFactor();
   ASSERT_NE(zoom, 1.0);
 
@@ -359,7 +359,7 @@ TEST_F(ElementLinkTest, AClickInInspectModePutsTheCaretAtTheElementsStartTag) {
     QWidget* target = browser()->focusProxy() ? browser()->focusProxy() : browser();
     QTest::mouseClick(target, Qt::LeftButton, pick.ctrl ? Qt::ControlModifier : Qt::NoModifier,
                       target->mapFrom(browser(), at));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.has_value(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return picked.has_value(); }, kLoadTimeoutMs));
     EXPECT_EQ(ElementLink::describe(*picked), pick.lines.join(u'\n'));
     if (pick.caret >= 0) {
       EXPECT_EQ(widget<QTextEdit>("RichTextBox1")->textCursor().position(), pick.caret);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrlQuery>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -65,9 +66,9 @@ TEST_F(PersonalPage, TheSystemBrowserIsGivenExactlyTheAddress) {
 
   chooseQzone();
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recording()); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(recording()); }, 10000));
   // The launcher appends one line per argument; a single line is the address and nothing else.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(recording()).endsWith(u'\n'); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return readFile(recording()).endsWith(u'\n'); }, 10000));
   EXPECT_EQ(readFile(recording()), editor::PersonalPageUrl() + u'\n');
   EXPECT_TRUE(messageBox.failures.empty());
   EXPECT_EQ(browserUrl(), before);
@@ -102,7 +103,7 @@ TEST_F(PersonalPage, ALauncherThatFailsIsReported) {
 
     chooseQzone();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messageBox.failures.empty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !messageBox.failures.empty(); }, 10000));
     ASSERT_EQ(messageBox.failures.size(), 1u);
     const QString said = messageBox.failures[0].text;
     EXPECT_TRUE(said.startsWith(u"无法"_s)) << said.toStdString();
@@ -157,7 +158,7 @@ TEST_P(LeavingThePage, IsAskedFirstNamingTheAddress) {
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
   }
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !messageBox.questions.empty(); }, kLoadTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return !messageBox.questions.empty(); }, kLoadTimeoutMs));
   ASSERT_EQ(messageBox.questions.size(), 1u);
   EXPECT_TRUE(messageBox.questions[0].text.contains(address))
       << messageBox.questions[0].text.toStdString();
@@ -185,7 +186,7 @@ TEST_F(FeedbackLink, APageThatKeepsTryingToLeaveIsRefusedAfterTwoQuestions) {
   messageBox.answer(platform::MessageBox::No);
   clickRun();
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return messageBox.questions.size() >= 2; }, kLoadTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return messageBox.questions.size() >= 2; }, kLoadTimeoutMs));
   EXPECT_EQ(readBack(u"window.n > 20"_s, u"true"_s), u"true"_s);
   EXPECT_EQ(messageBox.questions.size(), 2u);
   EXPECT_EQ(browserUrl(), previewUrl());

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -55,7 +56,7 @@ TEST_F(NativeWindow, StaysTheSameThroughTheFirstRunAndShowsThePageInIt) {
   const QPoint inside =
       view->mapTo(&mainWindow(), QPoint(view->width() / 2, view->height() * 3 / 4));
   QColor shown;
-  const bool pageShown = QTest::qWaitFor(
+  const bool pageShown = waitUntil(
       [&] {
         shown = onScreen(mainWindow()).pixelColor(inside);
         return shown == pageColour;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -71,7 +72,7 @@ class PageDialogs : public Preview {
   }
   void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
   bool waitFor(const WhileThePageWaits& user) {
-    return QTest::qWaitFor([&] { return user.done(); }, kLoadTimeoutMs);
+    return waitUntil([&] { return user.done(); }, kLoadTimeoutMs);
   }
 };
 
@@ -134,8 +135,7 @@ TEST_P(LoopingPage, RunReplacesItAndExitStillCloses) {
   clickRun();
 
   ASSERT_TRUE(waitFor(user)) << "waiting for " << user.waitingFor();
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return loaded->contains(QList<QVariant>{true}); }, kLoadTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return loaded->contains(QList<QVariant>{true}); }, kLoadTimeoutMs));
   EXPECT_EQ(pageText(), u"新的页面"_s);
   EXPECT_FALSE(bar()->isVisible());
   EXPECT_EQ(user.modalWindows, 0);
@@ -167,8 +167,7 @@ TEST_F(PageDialogs, TheQuestionBeforeLeavingShowsInThePreview) {
   clickRun();
 
   ASSERT_TRUE(waitFor(user)) << "waiting for " << user.waitingFor();
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return loaded->contains(QList<QVariant>{true}); }, kLoadTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return loaded->contains(QList<QVariant>{true}); }, kLoadTimeoutMs));
   EXPECT_EQ(pageText(), u"新的页面"_s);
   EXPECT_EQ(user.modalWindows, 0);
 }

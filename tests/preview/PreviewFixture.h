@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "EditorFixture.h"
+#include "EventWait.h"
 #include "FileBytes.h"
 #include "Links.h"
 #include "ScopedEnvironment.h"
@@ -63,7 +64,7 @@ class Preview : public EditorFixture {
   }
   // The view takes a new address once the engine has begun the navigation, a moment later.
   bool waitForUrl(const QUrl& url) {
-    return QTest::qWaitFor([&] { return browserUrl() == url; }, kLoadTimeoutMs);
+    return waitUntil([&] { return browserUrl() == url; }, kLoadTimeoutMs);
   }
   // The preview's own addresses: the page's folder is the site, the page a file of it.
   static QUrl siteUrl(const QString& fileName) {
@@ -91,7 +92,7 @@ class Preview : public EditorFixture {
       if (!view) return false;
       loaded = std::make_unique<QSignalSpy>(view, &QWebEngineView::loadFinished);
     }
-    return QTest::qWaitFor(
+    return waitUntil(
         [&] {
           for (const QList<QVariant>& finished : *loaded)
             if (finished.at(0).toBool()) return true;
@@ -107,7 +108,7 @@ class Preview : public EditorFixture {
     // The answer may come after a timed-out wait, so it must not point into this frame.
     auto answer = std::make_shared<std::optional<QString>>();
     view->page()->toPlainText([answer](const QString& text) { *answer = text; });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, kLoadTimeoutMs))
+    if (!waitUntil([&] { return answer->has_value(); }, kLoadTimeoutMs))
       return QStringLiteral("<no answer from the page>");
     return **answer;
   }
@@ -120,7 +121,7 @@ class Preview : public EditorFixture {
     auto answer = std::make_shared<std::optional<QString>>();
     view->page()->runJavaScript(QStringLiteral("String(") + expression + u')',
                                 [answer](const QVariant& value) { *answer = value.toString(); });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, kLoadTimeoutMs))
+    if (!waitUntil([&] { return answer->has_value(); }, kLoadTimeoutMs))
       return QStringLiteral("<no answer from the page>");
     return **answer;
   }
@@ -128,7 +129,7 @@ class Preview : public EditorFixture {
   // their load) and returns what it read last.
   QString readBack(const QString& expression, const QString& expected) {
     QString last;
-    (void)QTest::qWaitFor(
+    (void)waitUntil(
         [&] {
           last = evaluate(expression);
           return last == expected;

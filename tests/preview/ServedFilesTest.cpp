@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -72,7 +73,7 @@ TEST_F(ServedFiles, FetchOfAFileTooLargeForThePageFailsWithoutReadingIt) {
   saveHtmlAs(u"site/page.html"_s);
 
   ASSERT_TRUE(runAndWaitForPage());
-  EXPECT_TRUE(QTest::qWaitFor(
+  EXPECT_TRUE(waitUntil(
       [&] {
         return !evaluate(u"document.body.dataset.r"_s).isEmpty() &&
                evaluate(u"document.body.dataset.r"_s) != u"undefined"_s;

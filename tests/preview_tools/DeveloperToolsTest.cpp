@@ -2,6 +2,7 @@
 // the page's elements, and still on the preview after the next Run.
 #include <QApplication>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -22,7 +23,7 @@ class DeveloperTools : public Preview {
     auto answer = std::make_shared<std::optional<QString>>();
     view->page()->runJavaScript(u"String("_s + expression + u')',
                                 [answer](const QVariant& value) { *answer = value.toString(); });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, kLoadTimeoutMs))
+    if (!waitUntil([&] { return answer->has_value(); }, kLoadTimeoutMs))
       return u"<no answer from the inspector>"_s;
     return **answer;
   }
@@ -36,12 +37,12 @@ class DeveloperTools : public Preview {
         u" let t = n.shadowRoot ? walk(n.shadowRoot) : '';"
         u" for (const c of n.childNodes) t += walk(c); return t; })(document)"_s,
         [answer](const QVariant& value) { *answer = value.toString(); });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, kLoadTimeoutMs))
+    if (!waitUntil([&] { return answer->has_value(); }, kLoadTimeoutMs))
       return u"<no answer from the inspector>"_s;
     return **answer;
   }
   bool inspectorShows(const QString& text) {
-    return QTest::qWaitFor([&] { return inspectorText().contains(text); }, kLoadTimeoutMs);
+    return waitUntil([&] { return inspectorText().contains(text); }, kLoadTimeoutMs);
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -111,7 +112,7 @@ TEST_F(OpenInBrowser, GivesTheBrowserAPrivateCopyWhoseAddressesLeadToThePagesFol
 
   chooseOpenInBrowser();
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(recording()).endsWith(u'\n'); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return readFile(recording()).endsWith(u'\n'); }, 10000));
   EXPECT_TRUE(messageBox.failures.empty());
   const QStringList given = readFile(recording()).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(given.size(), 1);
@@ -150,7 +151,7 @@ TEST_F(OpenInBrowser, NoBrowserThatCanBeStartedIsReported) {
 
     chooseOpenInBrowser();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messageBox.failures.empty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !messageBox.failures.empty(); }, 10000));
     ASSERT_EQ(messageBox.failures.size(), 1u);
     const QString said = messageBox.failures[0].text;
     EXPECT_TRUE(said.startsWith(u"无法"_s)) << said.toStdString();

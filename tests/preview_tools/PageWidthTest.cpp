@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "EventWait.h"
 #include "PreviewFixture.h"
 
 namespace tavelin::testing {
@@ -18,7 +19,7 @@ class PageWidth : public Preview {
   // window.innerWidth once it reads `expected` give or take the engine's rounding of the scale.
   int innerWidthNear(int expected) {
     int last = -1;
-    (void)QTest::qWaitFor(
+    (void)waitUntil(
         [&] {
           last = evaluate(u"window.innerWidth"_s).toInt();
           return std::abs(last - expected) <= 1;
@@ -77,7 +78,7 @@ TEST_F(PageWidth, ZoomKeysZoomThePreviewOnlyWhileItHasTheFocus) {
   QWidget* page = browser()->focusProxy();
   ASSERT_NE(page, nullptr);
   page->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == page; }));
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == page; }));
 
   struct Key {
     Qt::Key key;
@@ -99,7 +100,7 @@ TEST_F(PageWidth, ZoomKeysZoomThePreviewOnlyWhileItHasTheFocus) {
   // In a pane the same keys are not the preview's.
   QWidget* pane = widget("RichTextBox1");
   pane->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pane; }));
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == pane; }));
   QTest::keyClick(pane, Qt::Key_0, Qt::ControlModifier);
   QTest::keyClick(pane, Qt::Key_Equal, Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(form->previewZoom(), 0.9);

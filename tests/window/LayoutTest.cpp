@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "EventWait.h"
 
 namespace tavelin::testing {
 namespace {
@@ -34,7 +35,7 @@ class WindowLayout : public EditorFixture {
     const QSize frame = window.size() - widget("clientArea")->size();
     window.resize(QSize(width, height) + frame);
     QWidget* client = widget("clientArea");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client->size() == QSize(width, height); }))
+    EXPECT_TRUE(waitUntil([&] { return client->size() == QSize(width, height); }))
         << "the client area did not take the size " << width << " x " << height;
   }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "EventWait.h"
 
 namespace tavelin::testing {
 namespace {
@@ -20,7 +21,7 @@ class Stacking : public EditorFixture, public ::testing::WithParamInterface<int>
     auto& window = static_cast<QMainWindow&>(mainWindow());
     QWidget* client = widget("clientArea");
     window.resize(size + (window.size() - client->size()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client->size() == size; }))
+    ASSERT_TRUE(waitUntil([&] { return client->size() == size; }))
         << "the client area did not take the size " << size.width() << " x " << size.height();
   }
   // The controls on the client area, front first, as the description lists them.

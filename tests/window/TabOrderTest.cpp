@@ -8,6 +8,7 @@
 #include <QWebEngineView>
 
 #include "EditorFixture.h"
+#include "EventWait.h"
 
 namespace tavelin::testing {
 namespace {
@@ -34,7 +35,7 @@ class TabOrder : public EditorFixture, public ::testing::WithParamInterface<bool
   }
   void focus(const char* name) {
     widget(name)->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsFocus(name); })) << name;
+    ASSERT_TRUE(waitUntil([&] { return holdsFocus(name); })) << name;
   }
   std::string focused() {
     QWidget* w = QApplication::focusWidget();
@@ -59,11 +60,11 @@ TEST_P(TabOrder, TabAndShiftTabWalkTheDescribedOrderFromEachControl) {
     const char* before = kTabOrder[(i + kStops - 1) % kStops];
     ASSERT_NO_FATAL_FAILURE(focus(kTabOrder[i]));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsFocus(after); }))
+    EXPECT_TRUE(waitUntil([&] { return holdsFocus(after); }))
         << "Tab went to " << focused() << ", not " << after;
     ASSERT_NO_FATAL_FAILURE(focus(kTabOrder[i]));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsFocus(before); }))
+    EXPECT_TRUE(waitUntil([&] { return holdsFocus(before); }))
         << "Shift+Tab went to " << focused() << ", not " << before;
   }
   // Moving the focus typed nothing: every pane is as it was, and none is marked unsaved.
