@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -216,7 +217,10 @@ QWebEngineView& BrowserWidget::view() {
       if (auto load = std::exchange(loadAfterPageEnds_, {})) load();
     });
     connect(view_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
-    connect(view_, &QWebEngineView::loadFinished, this, [this] { loading_ = false; });
+    connect(view_, &QWebEngineView::loadFinished, this, [this] {
+      loading_ = false;
+      loadAfterStop();
+    });
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
       previewContextMenu(*view_)->popup(view_->mapToGlobal(at));
@@ -316,11 +320,24 @@ void BrowserWidget::replacePage(std::function<void()> load) {
   if (held) endPageProcess();
   // A page loaded before the engine has seen its process end goes to that process and is lost;
   // so after the user stopped a page too, as a Run right after Stop does.
-  if (!pageEnding_) {
-    load();
+  if (pageEnding_) {
+    loadAfterPageEnds_ = std::move(load);
     return;
   }
-  loadAfterPageEnds_ = std::move(load);
+  // A navigation still under way (a link to an address that has not answered yet) can end after
+  // this load has started and take it down with it, leaving the page shown before. It is
+  // stopped, and this load starts once it has ended, or after a moment if the engine never says.
+  if (loading_) {
+    loadAfterStop_ = std::move(load);
+    view_->stop();
+    QTimer::singleShot(500, this, &BrowserWidget::loadAfterStop);
+    return;
+  }
+  load();
+}
+
+void BrowserWidget::loadAfterStop() {
+  if (auto load = std::exchange(loadAfterStop_, {})) load();
 }
 
 void BrowserWidget::endPageProcess() {

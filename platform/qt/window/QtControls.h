@@ -134,6 +134,8 @@ class BrowserWidget : public QWidget, public BrowserView {
   void addConsoleMessage(int level, const QString& message, int line, const QString& source);
   // Loads the next page in place of the one shown, whatever that one is doing.
   void replacePage(std::function<void()> load);
+  // The load that waits for a navigation under way to stop, if any, now.
+  void loadAfterStop();
   // Ends the process of the page shown, if there is one.
   void endPageProcess();
   // Ended by us, and the engine has not yet seen it end.
@@ -146,6 +148,7 @@ class BrowserWidget : public QWidget, public BrowserView {
   std::function<void(preview::SourceLine)> sourceClicked_;
   PageDialogBar* dialogs_ = nullptr;
   std::function<void()> loadAfterPageEnds_;
+  std::function<void()> loadAfterStop_;
   std::function<bool(const QUrl&)> mayLeave_;
   PageFrame* frame_ = nullptr;
   int pageWidth_ = 0;
