@@ -7,7 +7,8 @@
 #                    [PREFIX <prefix of the test names>]
 #                    [LOCK <resource>]
 #                    [TIMEOUT <seconds>]
-#                    [COST <seconds>])
+#                    [COST <seconds>]
+#                    [SHARDS <processes>])
 #
 #   WINDOW  the real main window: links tests/support's editor fixture, scripted dialogs and the
 #           QApplication main, with the whole editor.
@@ -21,10 +22,16 @@
 # in LOCK, and CTest never runs two tests holding the same lock together. COST, about how long one
 # of the program's tests takes, lets a fresh build's first run start the long ones first rather
 # than leave them for last (later runs use the times CTest recorded).
+#
+# SHARDS: the program's tests run in that many processes, each taking its share (GoogleTest's own
+# sharding), rather than one process a test. For programs of quick tests: a process of the window
+# takes a tenth of a second to start, ten times what most of their tests take, and 600 such starts
+# were half of a whole test run. CTest then lists the shares, named <program>.<i>of<n>, and a
+# failure's output names the test; run one test with the program's --gtest_filter.
 include(GoogleTest)
 
 function(tavelin_add_test name kind)
-  cmake_parse_arguments(PARSE_ARGV 2 _t "" "PREFIX;TIMEOUT;LOCK;COST" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 2 _t "" "PREFIX;TIMEOUT;LOCK;COST;SHARDS" "SOURCES;LIBRARIES")
   if(NOT _t_SOURCES)
     message(FATAL_ERROR "tavelin_add_test(${name}): no SOURCES")
   endif()
@@ -51,6 +58,17 @@ function(tavelin_add_test name kind)
   endif()
   if(_t_COST)
     list(APPEND _properties COST ${_t_COST})
+  endif()
+  if(_t_SHARDS)
+    foreach(_i RANGE 1 ${_t_SHARDS})
+      math(EXPR _index "${_i} - 1")
+      set(_test ${name}.${_i}of${_t_SHARDS})
+      add_test(NAME ${_test} COMMAND ${name})
+      set_tests_properties(${_test} PROPERTIES ${_properties}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${_t_SHARDS};GTEST_SHARD_INDEX=${_index}")
+    endforeach()
+    return()
   endif()
   set(_prefix)
   if(_t_PREFIX)

@@ -10,7 +10,10 @@ mkdir -p "$artefacts"
 
 if [ -z "${TAVELIN_E2E_INNER:-}" ]; then
   export TAVELIN_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+  # Each test names a display number of its own (CTest runs them side by side): -a alone takes the
+  # first free one, and two started at once could both take it.
+  exec xvfb-run -a ${TAVELIN_E2E_DISPLAY:+-n "$TAVELIN_E2E_DISPLAY"} -s "-screen 0 1280x900x24" \
+    bash "$0" "$@"
 fi
 
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
@@ -51,18 +54,27 @@ window_named() {
 program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # choose_exit <window>: File > Exit by its access keys. (Xvfb has no window manager to pass on a
-# close-box click, nor to give the focus back once a dialog is gone.)
+# close-box click, nor to give the focus back once a dialog is gone.) The menu opens as the first
+# key is handled, and keys that follow go to it, however late the program gets to them.
 choose_exit() {
   xdotool windowfocus --sync "$1"
   xdotool key alt+f
   sleep 0.5
   xdotool key x
-  sleep 1
+}
+
+# leave_unsaved_text: answers Yes (Return, the default) to the question before leaving, once it
+# shows: a key sent before then would go to a pane.
+leave_unsaved_text() {
+  local box
+  box=$(window_named "^提示$" 30) || { echo "no question before leaving"; exit 1; }
+  xdotool windowfocus --sync "$box" 2>/dev/null || true # the box holds the focus already
+  xdotool key Return
 }
 
 # Waits for the program to end and fails the script unless it ends well.
 expect_program_ended() {
-  wait_for 10 program_ended || { echo "the program did not end when its window was closed"; exit 1; }
+  wait_for 30 program_ended || { echo "the program did not end when its window was closed"; exit 1; }
   wait "$pid" || { echo "the program ended with status $?"; exit 1; }
   pid=""
 }

@@ -34,7 +34,7 @@ echo "the window shows: $(xdotool getwindowname "$window")"
 # Run shows the HTML pane's own file, and writes the pane's text, the opened page, to the preview.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" 660 50 click 1
-wait_for 5 test -s "$preview" || true
+wait_for 30 test -s "$preview" || true
 [ "$(cat "$preview" 2>/dev/null)" = '<p>从命令行打开</p>' ] ||
   { echo "the HTML pane holds: $(cat "$preview" 2>/dev/null)"; exit 1; }
 echo "the HTML file opened into the HTML pane"
@@ -51,7 +51,7 @@ pid=$!
 window=$(window_named '\.html$' 30) || { echo "--last showed no window titled after the page"; exit 1; }
 echo "with --last the window shows: $(xdotool getwindowname "$window")"
 xdotool mousemove --window "$window" 660 50 click 1
-wait_for 5 test -s "$preview" || true
+wait_for 30 test -s "$preview" || true
 [ "$(cat "$preview" 2>/dev/null)" = '<p>从命令行打开</p>' ] ||
   { echo "after --last the HTML pane holds: $(cat "$preview" 2>/dev/null)"; exit 1; }
 echo "--last opened the page again"

@@ -23,7 +23,7 @@ echo "geometry ${WIDTH}x${HEIGHT} at ${X},${Y}"
 xdotool mousemove --window "$window" 200 300 click 1
 xdotool type --delay 5 '<h1>Hello from Tavelin</h1>'
 xdotool mousemove --window "$window" 660 50 click 1
-wait_for 5 test -s "$preview" || true
+wait_for 30 test -s "$preview" || true
 [ "$(cat "$preview" 2>/dev/null)" = '<h1>Hello from Tavelin</h1>' ] ||
   { echo "the preview file holds: $(cat "$preview" 2>/dev/null)"; exit 1; }
 echo "Run wrote the page to the preview file"
@@ -40,9 +40,10 @@ echo "the window is still $window after the first Run"
 # Exit: the HTML pane holds unsaved text, so the window asks first; Return answers Yes, the
 # default, and the program ends with its window.
 choose_exit "$window"
+window_named "^提示$" 30 >/dev/null || { echo "no question before leaving"; exit 1; }
 import -window root "$artefacts/e2e-question.png"
 echo "screenshot: $artefacts/e2e-question.png"
-xdotool key Return
+leave_unsaved_text
 expect_program_ended
 echo "the program ended with its window"
 echo "1 passed, 0 failed"

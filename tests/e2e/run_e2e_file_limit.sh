@@ -47,8 +47,8 @@ sleep 1
 kill -0 $pid || { echo "the program ended after the message"; exit 1; }
 echo "the program goes on"
 
-# Exit asks about the unsaved page; Yes (Return) ends the program.
+# The failed Save As changed nothing: the page is still its file's, and Exit ends the program
+# without a question.
 choose_exit "$window"
-xdotool key Return
 expect_program_ended
 echo "1 passed, 0 failed"

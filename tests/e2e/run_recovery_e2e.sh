@@ -47,7 +47,7 @@ sleep 0.5 # let the box paint before the picture is taken
 import -window root "$artefacts/e2e-recovery-question.png"
 xdotool windowfocus --sync "$question"
 xdotool key Return
-wait_for 10 no_question || fail "the question did not close"
+wait_for 30 no_question || fail "the question did not close"
 
 # The restored text is kept anew before the old copy goes.
 new_copy() { local now; now=$(snapshots); [ -n "$now" ] && [ "$now" != "$first" ] && [ ! -e "$first" ]; }
@@ -57,7 +57,7 @@ wait_for 20 new_copy || fail "the restored text was not kept anew: $(snapshots)"
 window=$(main_window)
 [ -n "$window" ] || fail "no main window after the question"
 xdotool mousemove --window "$window" 660 50 click 1
-wait_for 10 test -s "$preview" || fail "Run wrote no preview file"
+wait_for 30 test -s "$preview" || fail "Run wrote no preview file"
 [ "$(cat "$preview")" = "$typed" ] || fail "the HTML pane holds: $(cat "$preview")"
 echo "the HTML pane holds the typed text again"
 sleep 2 # let the page render before the picture is taken
@@ -65,7 +65,7 @@ import -window root "$artefacts/e2e-recovery-restored.png"
 
 # A normal exit: the pane is unsaved, so Exit asks; Yes drops the text on purpose.
 choose_exit "$(main_window)"
-xdotool key Return
+leave_unsaved_text
 expect_program_ended
 left=$(find "$recovery" -mindepth 1 2>/dev/null)
 [ -z "$left" ] || fail "a normal exit left behind: $left"

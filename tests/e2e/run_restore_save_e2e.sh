@@ -31,7 +31,7 @@ xdotool mousemove --window "$window" 200 300 click 1
 xdotool key ctrl+End
 xdotool type --delay 5 'X'
 xdotool key F2
-wait_for 10 page_holds '<p>a</p>X' || fail "F2 did not save: $(cat "$page")"
+wait_for 30 page_holds '<p>a</p>X' || fail "F2 did not save: $(cat "$page")"
 xdotool type --delay 5 'Y'
 wait_for 30 has_snapshot || fail "the typed text was never kept"
 kill -9 "$pid"
