@@ -18,10 +18,10 @@ endif()
 option(TAVELIN_PCH "Precompile Qt's and GoogleTest's headers, shared between targets"
        ${_tavelin_pch_default})
 
-# The kinds of target with enough files to pay for a header of their own: the libraries (strict),
-# the window's tests and the pane's tests. The program's own main, the odd helper program and the
-# benches go without.
-set(_tavelin_pch_kinds core_strict widgets_strict widgets_test widgets_test_strict)
+# The kinds of target with enough files to pay for a header of their own: the libraries and the
+# test programs, all built with the strict macros. The program's own main, the odd helper program
+# and the benches go without.
+set(_tavelin_pch_kinds core_strict widgets_strict widgets_test_strict)
 
 set(_tavelin_pch_std <algorithm> <functional> <map> <memory> <optional> <string> <string_view>
                      <vector>)

@@ -42,8 +42,8 @@ struct EditorSnapshot {
 inline std::string shortly(const QString& text) {
   QString start = text.left(40);
   start.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
-  return (start +
-          (text.size() > 40 ? QStringLiteral("… (%1 characters)").arg(text.size()) : QString()))
+  return QString(start + (text.size() > 40 ? QStringLiteral("… (%1 characters)").arg(text.size())
+                                           : QString()))
       .toStdString();
 }
 

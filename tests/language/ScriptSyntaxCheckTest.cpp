@@ -67,9 +67,15 @@ void PrintTo(const Place& place, std::ostream* out) {
   *out << "line " << place.line << ", column " << place.column;
 }
 
+// A script as UTF-8 text or, for what UTF-8 cannot hold (half a surrogate pair), as a QString.
+struct Script : QString {
+  Script(const char* utf8) : QString(QString::fromUtf8(utf8)) {}
+  Script(QString text) : QString(std::move(text)) {}
+};
+
 struct Case {
   const char* what;
-  QString text;
+  Script text;
   std::optional<Place> problem;
 };
 

@@ -259,10 +259,9 @@ TEST_F(RestoredAtStart, saveWritesTheRestoredPaneToItsOwnFileAndItsTextGoes) {
   EXPECT_TRUE(dialog.shown().empty()) << "bound to its file, Save asks for none";
   QFile saved(path(u"page.html"_s));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll().toHex(' '),
-            (QStringEncoder("GB18030").encode(u"<p>你好，未保存的页面</p>\r\n"_s) +
-             "<p>\x84\x31\x95\x33\xFF</p>\r\n")
-                .toHex(' '))
+  QByteArray expected = QStringEncoder("GB18030").encode(u"<p>你好，未保存的页面</p>\r\n"_s);
+  expected += "<p>\x84\x31\x95\x33\xFF</p>\r\n";
+  EXPECT_EQ(saved.readAll().toHex(' '), expected.toHex(' '))
       << "the kept line is written as it was read";
   EXPECT_EQ(caption(kHtml), u"HTML代码编辑区"_s);
   ASSERT_TRUE(waitDone(done, 5));

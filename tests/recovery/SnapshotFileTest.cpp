@@ -129,7 +129,7 @@ TEST(SnapshotFile, refusesDamagedFiles) {
   QByteArray badFormat = good;
   badFormat.replace("\"lineEnd\":\"CRLF\"", "\"lineEnd\":\"XXXX\"");
   // The format field written anew, its length told right.
-  auto withFormat = [&good](const QByteArray& value) {
+  auto withFormat = [&good](const QByteArray& value) -> QByteArray {
     const qsizetype field = good.indexOf("\nformat ") + 1;
     const qsizetype valueStart = good.indexOf('\n', field) + 1;
     const qsizetype valueEnd = valueStart + good.mid(field + 7, valueStart - field - 8).toInt();
@@ -139,7 +139,7 @@ TEST(SnapshotFile, refusesDamagedFiles) {
   const QByteArray format = R"({"bom":false,"encoding":"GB18030","lineEnd":"CRLF")";
   ASSERT_EQ(withFormat(format + "}"), good);
   // The stamp field written anew with another value, its length told right.
-  auto withStamp = [&good](const QByteArray& value) {
+  auto withStamp = [&good](const QByteArray& value) -> QByteArray {
     const qsizetype field = good.indexOf("\nstamp ") + 1;
     const qsizetype valueStart = good.indexOf('\n', field) + 1;
     const qsizetype valueEnd = good.indexOf('\n', valueStart);
