@@ -60,6 +60,11 @@ function(tavelin_add_test name kind)
     list(APPEND _properties COST ${_t_COST})
   endif()
   if(_t_SHARDS)
+    # A share runs many tests: a fresh build's first run starts it among the long ones rather
+    # than at the end, where it would run on with little beside it.
+    if(NOT _t_COST)
+      list(APPEND _properties COST 10)
+    endif()
     foreach(_i RANGE 1 ${_t_SHARDS})
       math(EXPR _index "${_i} - 1")
       set(_test ${name}.${_i}of${_t_SHARDS})
