@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "EventWait.h"
 #include "preview/ScriptSyntaxCheck.h"
 
 using namespace Qt::StringLiterals;
@@ -34,11 +35,7 @@ std::shared_ptr<Answer> ask(ScriptSyntaxCheck& check, const QString& text) {
 }
 
 bool waitFor(const std::function<bool()>& ready, int ms = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!ready() && clock.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  return ready();
+  return tavelin::testing::waitUntil(ready, ms);
 }
 
 Problems checked(ScriptSyntaxCheck& check, const QString& text) {
