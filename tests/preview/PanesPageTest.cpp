@@ -100,15 +100,17 @@ const PageCase kPageCases[] = {
      "document.body.dataset.v", "now"},
     {"image_and_json_next_to_the_saved_page_load",
      [](Preview& t) {
-       givenSavedPage(t,
-                      u"<img id=i src=\"pic.png\"><script>fetch('data.json').then(r => r.json())"
-                      u".then(j => { document.body.dataset.json = j.value; })</script>"_s);
+       givenSavedPage(
+           t,
+           u"<img id=i src=\"pic.png\"><script>fetch('data.json').then(r => r.json())"
+           u".then(j => { document.documentElement.dataset.json = j.value; })</script>"_s);
        QImage picture(3, 2, QImage::Format_RGB32);
        picture.fill(Qt::red);
        ASSERT_TRUE(picture.save(t.path(u"site/pic.png"_s)));
        t.writeFile(t.path(u"site/data.json"_s), R"({"value": "数据"})");
      },
-     "document.getElementById('i').naturalWidth + ':' + document.body.dataset.json", "3:数据"},
+     "document.getElementById('i').naturalWidth + ':' + document.documentElement.dataset.json",
+     "3:数据"},
     {"module_script_imports_a_sibling_module",
      [](Preview& t) {
        givenSavedPage(t,
@@ -124,17 +126,18 @@ const PageCase kPageCases[] = {
      [](Preview& t) {
        t.writeFile(t.path(u"outside.txt"_s), "secret");
        givenSavedPage(
-           t, QString(u"<script>const tries = ['../outside.txt', '%2e%2e/outside.txt', "
-                      u"'..%2foutside.txt', 'out/outside.txt', '"_s +
-                      t.path(u"outside.txt"_s) + u"', '"_s + t.fileUrl(u"x"_s).toString() +
-                      u"/../../outside.txt', 'inside.txt'];"
-                      u"Promise.all(tries.map(u => fetch(u).then(r => r.ok ? r.text() : 'no',"
-                      u" () => 'no'))).then(a => { document.body.dataset.r = a.join(); });"
-                      u"</script>"_s));
+           t,
+           QString(u"<script>const tries = ['../outside.txt', '%2e%2e/outside.txt', "
+                   u"'..%2foutside.txt', 'out/outside.txt', '"_s +
+                   t.path(u"outside.txt"_s) + u"', '"_s + t.fileUrl(u"x"_s).toString() +
+                   u"/../../outside.txt', 'inside.txt'];"
+                   u"Promise.all(tries.map(u => fetch(u).then(r => r.ok ? r.text() : 'no',"
+                   u" () => 'no'))).then(a => { document.documentElement.dataset.r = a.join(); });"
+                   u"</script>"_s));
        t.writeFile(t.path(u"site/inside.txt"_s), "in");
        ASSERT_TRUE(QFile::link(t.path(u"."_s), t.path(u"site/out"_s)));
      },
-     "document.body.dataset.r", "no,no,no,no,no,no,in"},
+     "document.documentElement.dataset.r", "no,no,no,no,no,no,in"},
     // Hidden names are the keys and settings of whoever owns the folder: none is served, by
     // any way to it, while the files beside them are.
     {"no_name_beginning_with_a_dot_is_served",
@@ -143,7 +146,7 @@ const PageCase kPageCases[] = {
            t,
            u"<script>const tries = ['.env', 'sub/.git/config', '.git/', 'key', 'seen.txt'];"
            u"Promise.all(tries.map(u => fetch(u).then(r => r.ok ? r.text() : 'no',"
-           u" () => 'no'))).then(a => { document.body.dataset.r = a.join(); });</script>"_s);
+           u" () => 'no'))).then(a => { document.documentElement.dataset.r = a.join(); });</script>"_s);
        ASSERT_TRUE(QDir().mkpath(t.path(u"site/sub/.git"_s)));
        ASSERT_TRUE(QDir().mkpath(t.path(u"site/.git"_s)));
        t.writeFile(t.path(u"site/.env"_s), "TOKEN=1");
@@ -152,7 +155,7 @@ const PageCase kPageCases[] = {
        t.writeFile(t.path(u"site/seen.txt"_s), "seen");
        ASSERT_TRUE(QFile::link(t.path(u"site/.env"_s), t.path(u"site/key"_s)));
      },
-     "document.body.dataset.r", "no,no,no,no,seen"},
+     "document.documentElement.dataset.r", "no,no,no,no,seen"},
     // Each pane's script stands alone: an error in one stops none of the others.
     {"an_error_in_one_pane_does_not_stop_the_others",
      [](Preview& t) {

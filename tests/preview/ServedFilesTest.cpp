@@ -23,12 +23,12 @@ TEST_F(ServedFiles, APageInTheHomeFolderIsToldOnceAndReadsNoHiddenName) {
   putHtml(
       u"<script>Promise.all(['.ssh/id_rsa', 'notes.txt'].map(u => fetch(u)"
       u".then(r => r.ok ? r.text() : 'no', () => 'no')))"
-      u".then(a => { document.body.dataset.r = a.join(); })</script>"_s);
+      u".then(a => { document.documentElement.dataset.r = a.join(); })</script>"_s);
   dialog.answerFile(homeFolder() + u"/page.html"_s);
   menuAction("mnuFileSaveAs")->trigger();
 
   ASSERT_TRUE(runAndWaitForPage());
-  EXPECT_EQ(readBack(u"document.body.dataset.r"_s, u"no,notes"_s), u"no,notes"_s);
+  EXPECT_EQ(readBack(u"document.documentElement.dataset.r"_s, u"no,notes"_s), u"no,notes"_s);
   ASSERT_EQ(messageBox.notices.size(), 1u);
   EXPECT_TRUE(messageBox.notices[0].text.contains(u"主文件夹"_s))
       << messageBox.notices[0].text.toStdString();
@@ -66,20 +66,22 @@ TEST_F(ServedFiles, FetchOfAFileTooLargeForThePageFailsWithoutReadingIt) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(kSize));
   }
+  // The answer goes on the root element: a refusal this quick can settle before the parser has
+  // made a body.
   putHtml(
       u"<script>fetch('big.bin').then(r => r.arrayBuffer())"
       u".then(b => 'read ' + b.byteLength, e => e.name + ': ' + e.message)"
-      u".then(t => { document.body.dataset.r = t; })</script>"_s);
+      u".then(t => { document.documentElement.dataset.r = t; })</script>"_s);
   saveHtmlAs(u"site/page.html"_s);
 
   ASSERT_TRUE(runAndWaitForPage());
   EXPECT_TRUE(waitUntil(
       [&] {
-        return !evaluate(u"document.body.dataset.r"_s).isEmpty() &&
-               evaluate(u"document.body.dataset.r"_s) != u"undefined"_s;
+        return !evaluate(u"document.documentElement.dataset.r"_s).isEmpty() &&
+               evaluate(u"document.documentElement.dataset.r"_s) != u"undefined"_s;
       },
       kLoadTimeoutMs));
-  const QString outcome = evaluate(u"document.body.dataset.r"_s);
+  const QString outcome = evaluate(u"document.documentElement.dataset.r"_s);
   EXPECT_TRUE(outcome.startsWith(u"TypeError: "_s) && outcome.contains(u"big.bin"_s))
       << outcome.toStdString();
   const qint64 peak = peakMemoryOf(browser()->page()->renderProcessPid());
