@@ -1,4 +1,4 @@
-// The engine's own inspector on the preview: in a window of its own, asked for Chinese, showing
+// The engine's own inspector on the preview: in a window of its own, in Chinese, showing
 // the page's elements, and still on the preview after the next Run.
 #include <QApplication>
 
@@ -57,9 +57,10 @@ TEST_F(DeveloperTools, F12OpensTheInspectorOnThePageAndItFollowsThePreviewAcross
   EXPECT_TRUE(view->window()->isVisible());
   EXPECT_NE(view->window(), &mainWindow());
   EXPECT_TRUE(inspectorShows(u"first-page"_s)) << inspectorText().left(2000).toStdString();
-  // It is asked for the program's language; an engine whose inspector carries no Chinese
-  // strings (Qt 6.4's) shows its English ones.
+  // In the program's language: its panels' tabs are Chinese.
   EXPECT_EQ(inspectorEvaluate(u"navigator.language"_s), u"zh-CN"_s);
+  EXPECT_TRUE(inspectorShows(u"控制台"_s)) << inspectorText().left(2000).toStdString();
+  EXPECT_FALSE(inspectorText().contains(u"Console"_s)) << inspectorText().left(2000).toStdString();
 
   putHtml(u"<p id=\"second-page\">二</p>"_s);
   ASSERT_TRUE(runAndWaitForPage());
