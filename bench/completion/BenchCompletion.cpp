@@ -46,9 +46,12 @@ void run(int megabytes, int keys) {
   pane->setTextCursor(cursor);
   pane->ensureCursorVisible();
   // Completion waits for the lexer states up to the caret's line, which the colouring catches up
-  // between events once a page has arrived: measure from then on.
+  // between events once a page has arrived: measure from then on. The catching up starts only
+  // when something asks for that line's state, so ask, and wait until it is there.
+  tavelin::bench::settle();
   if (auto* colouring = pane->document()->findChild<SyntaxColouring*>())
-    while (colouring->isCatchingUp()) QApplication::processEvents();
+    while (!colouring->startStateOf(pane->textCursor().block(), true) || colouring->isCatchingUp())
+      QApplication::processEvents();
   tavelin::bench::settle();
 
   std::vector<double> on, off, onCpu, offCpu;
