@@ -1,5 +1,6 @@
 """Times three editors as whole processes on the display in $DISPLAY; see compare.sh."""
-import hashlib
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -8,6 +9,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 ROUNDS = 3
 SETTLE_S = 3.0
@@ -68,9 +70,50 @@ def window_of(pid, deadline):
     return None
 
 
+class _Image(ctypes.Structure):
+    _fields_ = [('width', ctypes.c_int), ('height', ctypes.c_int), ('xoffset', ctypes.c_int),
+                ('format', ctypes.c_int), ('data', ctypes.POINTER(ctypes.c_char)),
+                ('byte_order', ctypes.c_int), ('bitmap_unit', ctypes.c_int),
+                ('bitmap_bit_order', ctypes.c_int), ('bitmap_pad', ctypes.c_int),
+                ('depth', ctypes.c_int), ('bytes_per_line', ctypes.c_int)]
+
+
+_x11 = ctypes.CDLL(ctypes.util.find_library('X11'))
+_x11.XOpenDisplay.restype = ctypes.c_void_p
+_x11.XGetImage.restype = ctypes.POINTER(_Image)
+_x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+    [ctypes.c_uint] * 2 + [ctypes.c_ulong, ctypes.c_int]
+_x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p] + \
+    [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+_x11.XFree.argtypes = [ctypes.c_void_p]
+# A window that goes away between two pictures is an error the default handler would end the
+# process for; here it is only a picture that could not be taken.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+_x11.XSetErrorHandler(_ERROR_HANDLER)
+_display = _x11.XOpenDisplay(None)
+
+
 def picture(window):
-    shot = subprocess.run(['xwd', '-silent', '-id', window], capture_output=True).stdout
-    return hashlib.md5(shot[200:]).hexdigest()
+    """A checksum of the window's pixels, read by this process from the X server. The server copies
+    the pixels as it takes the request, so a picture shows the window as it was when it was asked
+    for; the callers count a change from then. A screenshot program started for each picture would
+    take 35-80 ms, more for a larger window, and make a larger window's changes look later."""
+    ints = [ctypes.c_int() for _ in range(2)]
+    uints = [ctypes.c_uint() for _ in range(4)]
+    root = ctypes.c_ulong()
+    if not _x11.XGetGeometry(_display, int(window), ctypes.byref(root),
+                             *[ctypes.byref(v) for v in ints + uints]):
+        return None
+    width, height = uints[0].value, uints[1].value
+    image = _x11.XGetImage(_display, int(window), 0, 0, width, height, 0xFFFFFFFF, 2)
+    if not image:
+        return None
+    try:
+        size = image.contents.bytes_per_line * image.contents.height
+        return zlib.crc32(ctypes.string_at(image.contents.data, size))
+    finally:
+        _x11.XFree(image.contents.data)
+        _x11.XFree(image)
 
 
 def until_changed(window, before, deadline):
@@ -79,9 +122,10 @@ def until_changed(window, before, deadline):
     changed_at = None
     last = before
     while time.monotonic() < deadline:
+        taken = time.monotonic()
         now = picture(window)
         if now != last:
-            changed_at = time.monotonic()
+            changed_at = taken
             last = now
         elif changed_at is not None:
             return changed_at - start
@@ -98,9 +142,10 @@ def settled(window, deadline, still_s=0.4):
     last = picture(window)
     while time.monotonic() < deadline:
         time.sleep(0.005)
+        taken = time.monotonic()
         now = picture(window)
         if now != last:
-            changed_at = time.monotonic()
+            changed_at = taken
             last = now
         elif time.monotonic() - changed_at >= still_s:
             return changed_at - start
@@ -159,6 +204,15 @@ def main():
     editors = ['tavelin', 'geany', 'featherpad']
     print(f'{"case":22} {"figure":14} ' + ' '.join(f'{e:>11}' for e in editors) +
           '   ours/geany ours/featherpad')
+    # A desktop's display server lives as long as its session: what a program leaves on it stays
+    # for the next start. GTK keeps its probe of the OpenGL driver there, so geany's first start
+    # on a fresh server loads the driver (about 50 MB) and later ones do not. One unmeasured start
+    # of each editor first; the connection this script holds keeps the server from resetting.
+    warm_up = os.path.join(folder, 'warm-up.html')
+    with open(warm_up, 'w') as out:
+        out.write(page(0, False))
+    for editor in editors:
+        one_round(editor, tavelin, warm_up)
     for name, text in cases:
         path = os.path.join(folder, name.replace(' ', '-') + '.html')
         with open(path, 'w') as out:

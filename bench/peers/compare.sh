@@ -17,7 +17,7 @@ for program in geany featherpad; do command -v "$program" >/dev/null || missing+
 if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >/dev/null
 fi
-for tool in Xvfb xdotool xwininfo xwd python3; do
+for tool in Xvfb xdotool xwininfo python3; do
   command -v "$tool" >/dev/null || { echo "needs $tool: scripts/install-deps.sh" >&2; exit 1; }
 done
 [[ -x "$build/app/tavelin" ]] || { echo "build app/tavelin first in $build" >&2; exit 1; }
