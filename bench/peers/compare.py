@@ -9,7 +9,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 ROUNDS = 3
 SETTLE_S = 3.0
@@ -93,11 +92,27 @@ _x11.XSetErrorHandler(_ERROR_HANDLER)
 _display = _x11.XOpenDisplay(None)
 
 
+class Picture:
+    """A window's pixels, a row of bytes_per_line bytes after another."""
+
+    def __init__(self, pixels, line):
+        self.pixels, self.line = pixels, line
+
+    def __eq__(self, other):
+        return isinstance(other, Picture) and self.pixels == other.pixels
+
+    def blocks(self):
+        return len(self.pixels) // BLOCK
+
+
+BLOCK = 64  # bytes: 16 pixels of a row
+
+
 def picture(window):
-    """A checksum of the window's pixels, read by this process from the X server. The server copies
-    the pixels as it takes the request, so a picture shows the window as it was when it was asked
-    for; the callers count a change from then. A screenshot program started for each picture would
-    take 35-80 ms, more for a larger window, and make a larger window's changes look later."""
+    """The window's pixels, read by this process from the X server. The server copies them as it
+    takes the request, so a picture shows the window as it was when it was asked for; the callers
+    count a change from then. A screenshot program started for each picture would take 35-80 ms,
+    more for a larger window, and make a larger window's changes look later."""
     ints = [ctypes.c_int() for _ in range(2)]
     uints = [ctypes.c_uint() for _ in range(4)]
     root = ctypes.c_ulong()
@@ -109,22 +124,45 @@ def picture(window):
     if not image:
         return None
     try:
-        size = image.contents.bytes_per_line * image.contents.height
-        return zlib.crc32(ctypes.string_at(image.contents.data, size))
+        line = image.contents.bytes_per_line
+        return Picture(ctypes.string_at(image.contents.data, line * image.contents.height), line)
     finally:
         _x11.XFree(image.contents.data)
         _x11.XFree(image)
 
 
+def alike(one, other):
+    """Two pictures of a window that differ in a few small places at most (a caret blinking, a
+    clock ticking), counted in blocks of 16 pixels of a row: a line of text drawn or gone differs
+    in hundreds of them."""
+    if one is None or other is None or len(one.pixels) != len(other.pixels):
+        return False
+    if one == other:
+        return True
+    allowed = one.blocks() // 400
+    differing = 0
+    a, b, line = one.pixels, other.pixels, one.line
+    for row in range(0, len(a), line):
+        if a[row:row + line] == b[row:row + line]:
+            continue
+        for at in range(row, row + line, BLOCK):
+            if a[at:at + BLOCK] != b[at:at + BLOCK]:
+                differing += 1
+                if differing > allowed:
+                    return False
+    return True
+
+
 def until_changed(window, before, deadline):
-    """Seconds until the window's picture differs from before and then holds still."""
+    """Seconds until the window's picture differs from before, beyond a caret's blink, and then
+    holds still."""
     start = time.monotonic()
     changed_at = None
     last = before
     while time.monotonic() < deadline:
         taken = time.monotonic()
         now = picture(window)
-        if now != last:
+        if not alike(now, last):
             changed_at = taken
             last = now
         elif changed_at is not None:
@@ -133,22 +171,55 @@ def until_changed(window, before, deadline):
     return float('nan')
 
 
-def settled(window, deadline, still_s=0.4):
-    """Seconds from now until the window's picture last changed before holding still for still_s:
-    a window is mapped before its program has drawn the file in it. A blinking caret (half a
-    period of 0.5 s or more) lets it hold still between blinks."""
+def processor_s(pid):
+    """Processor time the process tree has used so far, in seconds."""
+    ticks = 0
+    for member in tree(pid):
+        try:
+            with open(f'/proc/{member}/stat') as stat:
+                fields = stat.read().rsplit(')', 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])  # utime, stime
+        except (OSError, IndexError, ValueError):
+            pass
+    return ticks / os.sysconf('SC_CLK_TCK')
+
+
+def blank(shown):
+    """A window of one colour, as many are when first mapped."""
+    return shown.pixels == shown.pixels[:4] * (len(shown.pixels) // 4)
+
+
+def drawn(window, pid, deadline, idle_s=0.5, idle_share=0.05, hold_s=10.0):
+    """Seconds from now until the window first showed what it shows once its program is done
+    drawing the file: when the program is idle (under 5 % of a processor for idle_s), or, for a
+    program that goes on working in the background, when the window has held still for hold_s
+    showing more than a blank area. Holding still alone is no sign of being done: a program may
+    map a blank window and read a large file for seconds before it draws anything."""
     start = time.monotonic()
-    changed_at = start
-    last = picture(window)
+    pictures = []
+    steady_since, steady = start, None
+    mark, used = start, processor_s(pid)
     while time.monotonic() < deadline:
-        time.sleep(0.005)
         taken = time.monotonic()
         now = picture(window)
-        if now != last:
-            changed_at = taken
-            last = now
-        elif time.monotonic() - changed_at >= still_s:
-            return changed_at - start
+        if now is not None and (not pictures or now != pictures[-1][1]):
+            pictures.append((taken, now))
+            if steady is None or not alike(now, steady):
+                steady_since, steady = taken, now
+        if steady and not blank(steady) and time.monotonic() - steady_since >= hold_s:
+            break
+        if time.monotonic() - mark >= idle_s:
+            so_far = processor_s(pid)
+            if so_far - used < idle_share * (time.monotonic() - mark):
+                steady = picture(window) or steady
+                break
+            mark, used = time.monotonic(), so_far
+        time.sleep(0.005)
+    else:
+        return float('nan')
+    for taken, rows in pictures:
+        if alike(rows, steady):
+            return taken - start
     return float('nan')
 
 
@@ -172,7 +243,7 @@ def one_round(editor, tavelin, path):
         mapped = time.monotonic() - clock
         if window is None:
             return None
-        shown = mapped + settled(window, clock + 300)
+        shown = mapped + drawn(window, process.pid, clock + 300)
         time.sleep(SETTLE_S)
         rss, pss = memory_mb(process.pid)
         subprocess.run(['xdotool', 'windowactivate', '--sync', window], capture_output=True)
