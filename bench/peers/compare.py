@@ -92,6 +92,9 @@ _x11.XSetErrorHandler(_ERROR_HANDLER)
 _display = _x11.XOpenDisplay(None)
 
 
+BLOCK = 64  # bytes: 16 pixels of a row
+
+
 class Picture:
     """A window's pixels, a row of bytes_per_line bytes after another."""
 
@@ -103,9 +106,6 @@ class Picture:
 
     def blocks(self):
         return len(self.pixels) // BLOCK
-
-
-BLOCK = 64  # bytes: 16 pixels of a row
 
 
 def picture(window):
