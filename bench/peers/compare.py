@@ -10,7 +10,7 @@ import sys
 import tempfile
 import time
 
-ROUNDS = 3
+ROUNDS = 5
 SETTLE_S = 3.0
 
 
