@@ -9,7 +9,7 @@ packages=(
   qt6-declarative-dev qt6-base-private-dev
   libgl-dev fonts-noto-cjk
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xdotool imagemagick poppler-utils x11-utils x11-apps
+  xvfb xdotool imagemagick poppler-utils x11-utils
   desktop-file-utils appstream dpkg-dev file
   libuchardet-dev
   clang libclang-rt-14-dev python3

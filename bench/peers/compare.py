@@ -217,8 +217,8 @@ def drawn(window, pid, deadline, idle_s=0.5, idle_share=0.05, hold_s=10.0):
         time.sleep(0.005)
     else:
         return float('nan')
-    for taken, rows in pictures:
-        if alike(rows, steady):
+    for taken, shown in pictures:
+        if alike(shown, steady):
             return taken - start
     return float('nan')
 

@@ -2,10 +2,9 @@
 # Whole-process comparison with two editors a user might pick instead (geany, featherpad), each
 # started as a user starts it, on a real display server (Xvfb): time from start with a file until
 # its window is mapped (mapped_s) and until it first shows what it shows once the program is idle,
-# the file drawn (start_s),
-# Ctrl+End until the window shows the end, and the idle memory (RSS and PSS of the whole process
-# tree) with the file open; for a 1 MB page, a 50 MB page and a 1 MB page of one line. Prints one
-# table of medians, with Tavelin's figure as a ratio of each peer's.
+# the file drawn (start_s), Ctrl+End until the window shows the end, and the idle memory (RSS and
+# PSS of the whole process tree) with the file open; for a 1 MB page, a 50 MB page and a 1 MB page
+# of one line. Prints one table of medians, with Tavelin's figure as a ratio of each peer's.
 #   bench/peers/compare.sh [sizes...]   e.g. bench/peers/compare.sh 1 (only the 1 MB pages)
 # It measures what is built (build/app/tavelin) and builds nothing.
 set -euo pipefail
