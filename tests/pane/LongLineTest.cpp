@@ -23,6 +23,50 @@ using platform::UnwrappedDocumentLayout;
 
 using LongLine = PaneFixture;
 
+// The analysis a paragraph's engine holds, whether carried across edits or not, is what the toolkit
+// finds itself in the paragraph as it now is: its text, where graphemes and lines break, and the
+// script, direction and kind of each character, in items no longer than the toolkit's own.
+void expectTheToolkitsOwnAnalysis(const QTextBlock& block) {
+  QTextEngine& engine = *block.layout()->engine();
+  const QCharAttributes* held = engine.attributes();
+  ASSERT_TRUE(held);
+  const QString& text = engine.layoutData->string;
+  ASSERT_EQ(text, block.text());
+  QTextLayout fresh(text, block.document()->defaultFont());
+  fresh.setTextOption(block.layout()->textOption());
+  const QCharAttributes* expected = fresh.engine()->attributes();
+  ASSERT_TRUE(expected);
+  const QScriptItemArray& items = engine.layoutData->items;
+  const QScriptItemArray& expectedItems = fresh.engine()->layoutData->items;
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_EQ(items.front().position, 0);
+  int longestExpected = 0;
+  for (qsizetype i = 0; i < expectedItems.size(); ++i)
+    longestExpected =
+        qMax(longestExpected,
+             (i + 1 < expectedItems.size() ? expectedItems.at(i + 1).position : int(text.size())) -
+                 expectedItems.at(i).position);
+  for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+    EXPECT_LT(items.at(i).position, items.at(i + 1).position) << "item " << i;
+    EXPECT_LE(items.at(i + 1).position - items.at(i).position, longestExpected) << "item " << i;
+  }
+  int attributeDifferences = 0;
+  int analysisDifferences = 0;
+  qsizetype item = 0;
+  qsizetype expectedItem = 0;
+  for (int i = 0; i < text.size(); ++i) {
+    attributeDifferences += std::memcmp(&expected[i], &held[i], sizeof(QCharAttributes)) ? 1 : 0;
+    while (item + 1 < items.size() && items.at(item + 1).position <= i) ++item;
+    while (expectedItem + 1 < expectedItems.size() &&
+           expectedItems.at(expectedItem + 1).position <= i)
+      ++expectedItem;
+    analysisDifferences +=
+        items.at(item).analysis == expectedItems.at(expectedItem).analysis ? 0 : 1;
+  }
+  EXPECT_EQ(attributeDifferences, 0);
+  EXPECT_EQ(analysisDifferences, 0);
+}
+
 TEST_F(LongLine, CaretAtTheEndOfATenMegabyteLineIsWhereItsLastGlyphIsDrawn) {
   // 10 MB and a little, so that the last row holds a hundred characters.
   const QString line =
@@ -132,6 +176,7 @@ TEST_F(LongLine, AfterEditsEveryRowDrawsItsCharactersWhereCaretAndClicksPutThem)
     cursor.insertText(edit.added);
     expected.replace(edit.at, edit.removed, edit.added);
     ASSERT_EQ(pane->toPlainText(), expected);
+    expectTheToolkitsOwnAnalysis(pane->document()->firstBlock());
 
     const QTextLayout* rows = pane->document()->firstBlock().layout();
     for (int row = 0; row < rows->lineCount(); ++row) {
@@ -213,6 +258,7 @@ TEST_F(LongLine, KeysTypedInAOneLinePageKeepGraphemesAndSaveBackByteForByte) {
     type(key.text);
     expected.insert(key.at, key.text);
     ASSERT_EQ(pane->text(), expected);
+    expectTheToolkitsOwnAnalysis(pane->document()->firstBlock());
     QApplication::processEvents();
     for (int found = expected.indexOf(accented); found >= 0;
          found = expected.indexOf(accented, found + 1)) {

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cmath>
 
+#include "CarriedAnalysis.h"
+
 namespace tavelin::platform {
 namespace {
 
@@ -33,13 +35,6 @@ constexpr int kLongestCachedParagraph = 65536;
 
 constexpr int kUncoloured = -1;
 
-// Character attributes of an edit are found again from this many characters either side of it, of
-// which the outer kBreakReach may come out wrong, cut off from their context: no grapheme or line
-// break rule looks further than that, short of runs of combining marks or flags.
-constexpr int kAttributeContext = 96;
-constexpr int kBreakReach = 32;
-// The toolkit's own items are never longer than this.
-constexpr int kLongestItem = 4096;
 // Glyphs room is made for at once when the analysis is handed over: a few rows' worth, which the
 // caret's row shapes at once. The toolkit would grow it by copying everything before it.
 constexpr int kGlyphsAtOnce = 8 * UnwrappedDocumentLayout::kRowCharacters;
@@ -101,12 +96,9 @@ class UnwrappedDocumentLayout::Mark : public QTextBlockUserData {
   // For a paragraph on several rows, the decorations its rows are shaped with.
   QList<QTextLayout::FormatRange> decorations;
   bool decorationsHeld = false;
-  // For a paragraph on several rows, the toolkit's character attributes (where graphemes and
-  // lines may break) of its whole text, carried across edits.
-  std::vector<QCharAttributes> attributes;
-  // And its items, to be carried across an edit when itemsCarried.
-  QScriptItemArray items;
-  bool itemsCarried = false;
+  // For a paragraph on several rows, the toolkit's analysis of its whole text, carried across
+  // edits.
+  CarriedAnalysis analysis;
 };
 
 UnwrappedDocumentLayout::UnwrappedDocumentLayout(QTextDocument* document)
@@ -189,15 +181,14 @@ void UnwrappedDocumentLayout::keepPainted(QTextBlock& block) {
 void UnwrappedDocumentLayout::dropShape(Mark* mark) const {
   unlink(mark);
   mark->pieces.clear();
-  mark->attributes = {};
-  mark->items = {};
   mark->decorations = {};
   mark->decorationsHeld = false;
   QTextLayout* layout = mark->block.layout();
   layout->setCacheEnabled(false);
   // For a paragraph's layout, a new text only clears the lines and frees the glyphs: the layout
-  // always reads its text from the paragraph.
+  // always reads its text from the paragraph. It also lets go of the analysis it was lent.
   layout->setText(QString());
+  mark->analysis.clear();
 }
 
 void UnwrappedDocumentLayout::dropOldShapes() {
@@ -283,8 +274,8 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   if (layout->lineCount() > 1 && layout->preeditAreaText().isEmpty())
     carryAnalysis(*layout, mark, changed);
   else {
-    mark.attributes = {};
-    mark.items = {};
+    if (mark.analysis.isLentTo(*layout->engine())) layout->engine()->invalidate();
+    mark.analysis.clear();
   }
 
   if (placeOf(doc, block, format) != HorizontalPlace::Left) {
@@ -481,129 +472,22 @@ bool UnwrappedDocumentLayout::layRowsAfresh(QTextLayout& layout, Mark& mark, qre
   return true;
 }
 
-// The toolkit splits a paragraph into items of one script and direction, and finds where its
-// graphemes and lines may break, for the whole paragraph whenever it places a caret after an edit:
-// in a line of megabytes that costs more than everything else a key does. Both are kept instead,
-// found again after an edit only around it, and handed to the toolkit as if it had found them.
-// The items are carried only in a paragraph of one direction and one character format, whose
-// items depend on its scripts alone.
+// After an edit, a paragraph on several rows is handed the analysis carried from before it, found
+// again only around the edit; the toolkit would find it for the whole paragraph as soon as it
+// places a caret.
 void UnwrappedDocumentLayout::carryAnalysis(QTextLayout& layout, Mark& mark,
                                             Changed changed) const {
   QTextEngine& engine = *layout.engine();
-  engine.validate();
-  QTextEngine::LayoutData& data = *engine.layoutData;
-  const QString& text = data.string;
-  const int length = int(text.size());
-  std::vector<QCharAttributes>& kept = mark.attributes;
-  const bool carried = !changed.all && !kept.empty() && changed.at >= 0 &&
-                       changed.at + changed.removed <= int(kept.size()) &&
-                       int(kept.size()) - changed.removed + changed.added == length &&
-                       data.items.isEmpty();
-  const auto keepItems = [&] {
-    mark.items = data.items;
-    mark.itemsCarried = !data.hasBidi && oneCharFormat(mark.block);
-  };
-  if (!carried) {
-    const QCharAttributes* all = engine.attributes();
-    kept = {};
-    if (all) {
-      // With room to grow, so that the first keys do not copy it all to a larger place.
-      kept.reserve(std::size_t(length) + length / 16 + kRowCharacters);
-      kept.assign(all, all + length);
-    }
-    keepItems();
+  if (!changed.all &&
+      mark.analysis.lend(engine, mark.block, {changed.at, changed.removed, changed.added},
+                         kGlyphsAtOnce))
     return;
-  }
-  const auto at = kept.begin() + changed.at;
-  kept.insert(kept.erase(at, at + changed.removed), std::size_t(changed.added), QCharAttributes{});
-  const int from = qMax(0, changed.at - kAttributeContext);
-  const int to = qMin(length, changed.at + changed.added + kAttributeContext);
-  QTextLayout around(text.mid(from, to - from));
-  around.setTextOption(layout.textOption());
-  const QCharAttributes* found = around.engine()->attributes();
-  if (found && mark.itemsCarried && !mark.items.isEmpty() &&
-      !around.engine()->layoutData->hasBidi && oneCharFormat(mark.block))
-    data.items = splicedItems(mark.items, around.engine()->layoutData->items, from, to,
-                              changed.added - changed.removed, length);
-  engine.itemize();  // nothing left to do when the items were carried
-  keepItems();
-  // Any allocation holds room for the attributes of the whole text, before the glyphs; the
-  // toolkit's own asks room for as many glyphs as characters, and clears it, hundreds of
-  // megabytes for a line of ten.
-  if (!found || (!data.memory && !data.reallocate(kGlyphsAtOnce))) {
-    kept = {};
-    return;
-  }
-  const int copyFrom = from == 0 ? 0 : from + kBreakReach;
-  const int copyTo = to == length ? length : to - kBreakReach;
-  std::copy(found + (copyFrom - from), found + (copyTo - from), kept.begin() + copyFrom);
-  std::copy(kept.begin(), kept.end(), reinterpret_cast<QCharAttributes*>(data.memory));
-  data.haveCharAttributes = true;
-}
-
-// The items of a paragraph after an edit: those before the window around it as they were, the
-// window's own, and those after it moved along, the one the window cut starting again at its end.
-QScriptItemArray UnwrappedDocumentLayout::splicedItems(const QScriptItemArray& old,
-                                                       const QScriptItemArray& window, int from,
-                                                       int to, int delta, int length) {
-  QScriptItemArray items;
-  items.reserve(old.size() + window.size() + 1);
-  qsizetype next = 0;
-  for (; next < old.size() && old.at(next).position < from; ++next)
-    items.append(QScriptItem(old.at(next).position, old.at(next).analysis));
-  for (const QScriptItem& item : window)
-    items.append(QScriptItem(item.position + from, item.analysis));
-  if (to >= length) return items;
-  const int oldTo = to - delta;
-  while (next < old.size() && old.at(next).position < oldTo) ++next;
-  if (next > 0 && (next == old.size() || old.at(next).position > oldTo))
-    items.append(QScriptItem(to, old.at(next - 1).analysis));
-  for (; next < old.size(); ++next)
-    items.append(QScriptItem(old.at(next).position + delta, old.at(next).analysis));
-  return mergedItems(items, length);
-}
-
-// The window's ends cut items that need no cut: joined again, so that a run of keys leaves no
-// trail of small items behind, as long as the toolkit's longest item is not exceeded.
-QScriptItemArray UnwrappedDocumentLayout::mergedItems(const QScriptItemArray& items, int length) {
-  QScriptItemArray merged;
-  merged.reserve(items.size());
-  for (qsizetype i = 0; i < items.size(); ++i) {
-    const QScriptItem& item = items.at(i);
-    const int end = i + 1 < items.size() ? items.at(i + 1).position : length;
-    if (!merged.isEmpty() && item.analysis.flags == QScriptAnalysis::None &&
-        merged.back().analysis == item.analysis && end - merged.back().position <= kLongestItem)
-      continue;
-    merged.append(item);
-  }
-  return merged;
-}
-
-bool UnwrappedDocumentLayout::oneCharFormat(const QTextBlock& block) {
-  int format = -1;
-  for (auto it = block.begin(); !it.atEnd(); ++it) {
-    const int index = it.fragment().charFormatIndex();
-    if (format >= 0 && index != format) return false;
-    format = index;
-  }
-  return true;
+  if (mark.analysis.isLentTo(engine)) engine.invalidate();
+  mark.analysis.learn(engine, mark.block);
 }
 
 QString UnwrappedDocumentLayout::textOf(const QTextBlock& block, int from, int length) const {
-  const QTextDocumentPrivate& storage = *QTextDocumentPrivate::get(block);
-  const QChar* chars = storage.buffer().constData();
-  const int start = block.position() + from;
-  const int end = start + length;
-  QString text;
-  text.reserve(length);
-  for (auto fragment = storage.find(start); !fragment.atEnd() && fragment.position() < end;
-       ++fragment) {
-    const int first = qMax(start, fragment.position());
-    const int last = qMin(end, fragment.position() + int(fragment.size()));
-    text.append(chars + fragment.value()->stringPosition + (first - fragment.position()),
-                last - first);
-  }
-  return text;
+  return CarriedAnalysis::textOf(block, from, length);
 }
 
 std::unique_ptr<QTextLayout> UnwrappedDocumentLayout::makePiece(

@@ -9,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-struct QScriptItem;
-
 namespace tavelin::platform {
 
 // The layout of a rich-text pane whose lines are never wrapped: each paragraph is one line (more
@@ -147,14 +145,9 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   // false when left to the toolkit.
   bool layRowsAfresh(QTextLayout& layout, Mark& mark, qreal indent, qreal& height,
                      qreal& right) const;
-  // Keeps the analysis of a paragraph on several rows (items, character attributes) across edits,
-  // and gives it to its layout.
+  // Keeps the analysis of a paragraph on several rows (text, items, character attributes) across
+  // edits, and gives it to its layout.
   void carryAnalysis(QTextLayout& layout, Mark& mark, Changed changed) const;
-  static QList<QScriptItem> splicedItems(const QList<QScriptItem>& old,
-                                         const QList<QScriptItem>& window, int from, int to,
-                                         int delta, int length);
-  static QList<QScriptItem> mergedItems(const QList<QScriptItem>& items, int length);
-  static bool oneCharFormat(const QTextBlock& block);
   // Characters of a paragraph, from its start, read from the document's storage.
   QString textOf(const QTextBlock& block, int from, int length) const;
   std::unique_ptr<QTextLayout> makePiece(const QTextLayout& paragraph,
