@@ -149,18 +149,29 @@ void keyInOneLinePage(benchmark::State& state) {
   pane->setTextCursor(paneMiddle);
   pane->ensureCursorVisible();
   tavelin::bench::settle();
-  std::vector<double> anchor, ours, anchorCpu, oursCpu;
+  // Each of the anchor's keys is followed by one of ours, and then by a few more of ours, as keys
+  // come when typing. In the 10 MB line the key right after the anchor's (seconds of work on
+  // hundreds of megabytes) spends several times as long moving the line's text along as the keys
+  // after it, and about twice as long in all; a key after ten idle seconds, or after a sweep
+  // through a gigabyte, does not.
+  std::vector<double> anchor, ours, anchorCpu, oursCpu, run, runCpu;
   for (auto _ : state) {
     for (int key = 0; key < 20; ++key) {
       add(anchor, anchorCpu, pressAndPaint(*edit, *edit->viewport(), Qt::Key_A, {}, u"a"_s));
       add(ours, oursCpu, pressAndPaint(*pane, *pane->viewport(), Qt::Key_A, {}, u"a"_s));
       tavelin::bench::settle();
+      for (int next = 0; next < 4; ++next) {
+        add(run, runCpu, pressAndPaint(*pane, *pane->viewport(), Qt::Key_A, {}, u"a"_s));
+        tavelin::bench::settle();
+      }
     }
   }
   report(state, "plain_key", anchor);
   report(state, "pane_key", ours);
+  report(state, "pane_key_in_run", run);
   report(state, "plain_key_cpu", anchorCpu);
   report(state, "pane_key_cpu", oursCpu);
+  report(state, "pane_key_in_run_cpu", runCpu);
 }
 
 BENCHMARK(jumpToEnd)->Arg(10)->Arg(50)->Arg(100)->ArgName("MB")->Iterations(1)->Unit(

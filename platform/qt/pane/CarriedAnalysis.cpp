@@ -140,7 +140,9 @@ void CarriedAnalysis::learn(QTextEngine& engine, const QTextBlock& block) {
   memory_.reset(new void*[words_]);
   std::memset(memory_.get(), 0, words_ * sizeof(void*));
   std::copy(all, all + length, reinterpret_cast<QCharAttributes*>(memory_.get()));
+  // A copy with room to grow: the first key would otherwise copy it to a larger place.
   text_ = data.string;
+  text_.reserve(room);
   analysed_ = int(length);
   items_ = data.items;
   itemsCarried_ = !data.hasBidi && oneCharFormat(block);
