@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <cstring>
+#include <random>
 
 #include "PaneFixture.h"
 
@@ -281,6 +282,47 @@ TEST_F(LongLine, KeysTypedInAOneLinePageKeepGraphemesAndSaveBackByteForByte) {
   EXPECT_EQ(pane->text(), page);
   EXPECT_EQ(savedBytes(), page.toUtf8());
   EXPECT_EQ(pane->document()->blockCount(), 1);
+}
+
+// Any run of edits, of any length, anywhere, in any script, leaves the engine of a line that goes
+// on in further rows with the analysis the toolkit would find itself: a pseudo-random run, the same
+// every time, of insertions and removals among mixed scripts, marks, tabs, emoji and halves of
+// them.
+TEST_F(LongLine, ARunOfEditsAnywhereLeavesTheToolkitsOwnAnalysis) {
+  constexpr int kRow = UnwrappedDocumentLayout::kRowCharacters;
+  const QString pieces[] = {
+      u"a"_s,
+      u"W "_s,
+      u"\u0436\u0436"_s,
+      u"e\u0301"_s,
+      u"\u4E2D\u6587"_s,
+      u"\t"_s,
+      u"\U0001F468\u200D\U0001F469"_s,
+      u"<p class=x>"_s,
+      QString(QChar(0xD83D)),
+      u"x"_s.repeated(kRow + 7),
+      u"0123456789, "_s.repeated(20),
+  };
+  pane->setText(u"<p class=x>ab</p> \u4E2D\u6587 "_s.repeated(4 * kRow / 21));
+  QApplication::processEvents();
+  std::mt19937 random(20261213);
+  for (int edit = 0; edit < 150 && !HasFailure(); ++edit) {
+    const int length = pane->document()->firstBlock().length() - 1;
+    const int at = int(random() % std::uint32_t(length + 1));
+    const bool removal = length > 3 * kRow && random() % 3 == 0;
+    const int removed =
+        removal ? qMin(length - at, int(random() % (random() % 4 == 0 ? 2 * kRow : 8)) + 1) : 0;
+    const QString& added = removal ? QString() : pieces[random() % std::size(pieces)];
+    SCOPED_TRACE(::testing::Message() << "edit " << edit << ": " << removed << " removed and "
+                                      << added.size() << " added at " << at << " of " << length);
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(at);
+    cursor.setPosition(at + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(added);
+    if (edit % 10 == 0) QApplication::processEvents();
+    expectTheToolkitsOwnAnalysis(pane->document()->firstBlock());
+  }
+  EXPECT_GE(pane->document()->firstBlock().layout()->lineCount(), 3);
 }
 
 struct LongText {

@@ -41,7 +41,45 @@ QScriptItemArray joined(const QScriptItemArray& items, int end) {
   return result;
 }
 
+// Whether a character has a script of its own, which the characters common to all scripts after
+// it (spaces, digits, punctuation) take on: the toolkit gives them that of the nearest such
+// character before them, or after them when there is none before. Combining marks take their base
+// character's.
+bool hasOwnScript(const QString& text, int at) {
+  char32_t c = text.at(at).unicode();
+  if (QChar::isLowSurrogate(c) && at > 0 && text.at(at - 1).isHighSurrogate()) return false;
+  if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+    c = QChar::surrogateToUcs4(char16_t(c), text.at(at + 1).unicode());
+  const QChar::Category category = QChar::category(c);
+  return QChar::script(c) > QChar::Script_Common && category != QChar::Mark_NonSpacing &&
+         category != QChar::Mark_SpacingCombining && category != QChar::Mark_Enclosing;
+}
+
+// How far a window is widened to reach such a character, at most: beyond that, characters common
+// to all scripts may be given another script than the toolkit would give them, which changes
+// little more than the font their glyphs are taken from.
+constexpr int kScriptReach = 4096;
+
 }  // namespace
+
+// A window that starts at a character with a script of its own (or at the paragraph's start)
+// gives each of its characters the script the whole paragraph would.
+int CarriedAnalysis::windowStart(const QString& text, int start) {
+  const int stop = qMax(0, start - kScriptReach);
+  for (int at = start; at > stop; --at)
+    if (hasOwnScript(text, at)) return at;
+  return stop == 0 ? 0 : start;
+}
+
+// A window whose characters after the edit include one with a script of its own (or that reaches
+// the paragraph's end) leaves the characters after it the scripts they had.
+int CarriedAnalysis::windowEnd(const QString& text, int edited, int end) {
+  const int length = int(text.size());
+  const int stop = qMin(length, edited + kScriptReach);
+  for (int at = edited; at < stop; ++at)
+    if (hasOwnScript(text, at)) return qMax(end, at + 1);
+  return stop == length ? length : end;
+}
 
 std::size_t CarriedAnalysis::attributeWords(qsizetype length) {
   return sizeof(QCharAttributes) * std::size_t(length) / sizeof(void*) + 1;
@@ -80,12 +118,17 @@ bool CarriedAnalysis::lend(QTextEngine& engine, const QTextBlock& block, Edit ed
 
   // The text, changed where the edit changed it. The engine that shared it let it go with the
   // edit, so it changes in place.
-  const int from = qMax(0, edit.at - kContext);
-  const int to = qMin(length, edit.at + edit.added + kContext);
-  const QString window = textOf(block, from, to - from);
-  text_.replace(edit.at, edit.removed, window.constData() + (edit.at - from), edit.added);
-  if (text_.size() != length || QStringView(text_).sliced(from, to - from) != window) {
+  text_.replace(edit.at, edit.removed, textOf(block, edit.at, edit.added));
+  if (text_.size() != length) {
     clear();  // the edit was not the one described
+    return false;
+  }
+  const int from = windowStart(text_, qMax(0, edit.at - kContext));
+  const int to =
+      windowEnd(text_, edit.at + edit.added, qMin(length, edit.at + edit.added + kContext));
+  const QString window = textOf(block, from, to - from);
+  if (QStringView(text_).sliced(from, to - from) != window) {
+    clear();
     return false;
   }
   constexpr QTextOption::Flags kMarksAdded =

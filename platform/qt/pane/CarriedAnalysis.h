@@ -66,6 +66,10 @@ class CarriedAnalysis {
   static std::size_t attributeWords(qsizetype length);
   static std::size_t clusterWords(qsizetype length);
   static std::size_t glyphWords(int glyphs);
+  // Where the window analysed again around an edit starts, at `start` or before, and ends, at
+  // `end` or after; `edited` is where the edit's characters end.
+  static int windowStart(const QString& text, int start);
+  static int windowEnd(const QString& text, int edited, int end);
   // Makes room for the attributes of a paragraph of `length` characters after `edit`, moving
   // those after the edit along.
   void makeRoom(Edit edit, int length, int glyphs);
