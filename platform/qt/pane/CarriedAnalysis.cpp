@@ -4,6 +4,7 @@
 
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace tavelin::platform {
@@ -171,15 +172,15 @@ bool CarriedAnalysis::lend(QTextEngine& engine, const QTextBlock& block, Edit ed
   return true;
 }
 
-void CarriedAnalysis::learn(QTextEngine& engine, const QTextBlock& block) {
+void CarriedAnalysis::learn(QTextEngine& engine, const QTextBlock& block, int glyphs) {
   if (isLentTo(engine)) return;  // it holds what is kept here
   const QCharAttributes* all = engine.attributes();
   clear();
   if (!all) return;
-  const QTextEngine::LayoutData& data = *engine.layoutData;
+  QTextEngine::LayoutData& data = *engine.layoutData;
   const qsizetype length = data.string.size();
   const qsizetype room = roomFor(length);
-  words_ = attributeWords(room) + clusterWords(room) + glyphWords(0);
+  words_ = attributeWords(room) + clusterWords(room) + glyphWords(glyphs);
   memory_.reset(new void*[words_]);
   std::memset(memory_.get(), 0, words_ * sizeof(void*));
   std::copy(all, all + length, reinterpret_cast<QCharAttributes*>(memory_.get()));
@@ -189,6 +190,14 @@ void CarriedAnalysis::learn(QTextEngine& engine, const QTextBlock& block) {
   analysed_ = int(length);
   items_ = data.items;
   itemsCarried_ = !data.hasBidi && oneCharFormat(block);
+  // The engine takes these copies in place of its own, which would otherwise double what a line
+  // of megabytes holds until its first edit; not once it has shaped anything into its memory.
+  data.string = text_;
+  if (data.used == 0 && !data.memory_on_stack && data.memory) {
+    std::free(data.memory);  // the engine's own, from realloc
+    data.memory = nullptr;
+    lendMemory(data, glyphs);
+  }
 }
 
 void CarriedAnalysis::makeRoom(Edit edit, int length, int glyphs) {

@@ -45,8 +45,9 @@ class CarriedAnalysis {
   // carried from before the edit, with room for `glyphs` glyphs. False when there is nothing to
   // carry, or what there is does not fit the paragraph as it now is; then nothing is given.
   bool lend(QTextEngine& engine, const QTextBlock& block, Edit edit, int glyphs);
-  // Keeps the analysis the engine made itself, to be carried across the next edit.
-  void learn(QTextEngine& engine, const QTextBlock& block);
+  // Keeps the analysis the engine made itself, to be carried across the next edit, and lends it
+  // back to the engine in place of its own, with room for `glyphs` glyphs.
+  void learn(QTextEngine& engine, const QTextBlock& block, int glyphs);
   // Forgets it all. The engine it was lent to must have let it go (QTextEngine::invalidate).
   void clear();
   // Whether the engine still uses memory lent from here.

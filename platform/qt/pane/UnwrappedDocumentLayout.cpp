@@ -483,7 +483,7 @@ void UnwrappedDocumentLayout::carryAnalysis(QTextLayout& layout, Mark& mark,
                          kGlyphsAtOnce))
     return;
   if (mark.analysis.isLentTo(engine)) engine.invalidate();
-  mark.analysis.learn(engine, mark.block);
+  mark.analysis.learn(engine, mark.block, kGlyphsAtOnce);
 }
 
 QString UnwrappedDocumentLayout::textOf(const QTextBlock& block, int from, int length) const {
