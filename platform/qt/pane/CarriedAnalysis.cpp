@@ -99,6 +99,11 @@ bool CarriedAnalysis::isLentTo(const QTextEngine& engine) const {
          engine.layoutData->memory == memory_.get();
 }
 
+void CarriedAnalysis::release(QTextEngine& engine) {
+  if (isLentTo(engine)) engine.invalidate();
+  clear();
+}
+
 void CarriedAnalysis::clear() {
   text_ = QString();
   memory_.reset();
@@ -173,20 +178,16 @@ bool CarriedAnalysis::lend(QTextEngine& engine, const QTextBlock& block, Edit ed
 }
 
 void CarriedAnalysis::learn(QTextEngine& engine, const QTextBlock& block, int glyphs) {
-  if (isLentTo(engine)) return;  // it holds what is kept here
+  release(engine);
   const QCharAttributes* all = engine.attributes();
-  clear();
   if (!all) return;
   QTextEngine::LayoutData& data = *engine.layoutData;
   const qsizetype length = data.string.size();
-  const qsizetype room = roomFor(length);
-  words_ = attributeWords(room) + clusterWords(room) + glyphWords(glyphs);
-  memory_.reset(new void*[words_]);
-  std::memset(memory_.get(), 0, words_ * sizeof(void*));
+  memory_ = newMemory(length, glyphs);
   std::copy(all, all + length, reinterpret_cast<QCharAttributes*>(memory_.get()));
   // A copy with room to grow: the first key would otherwise copy it to a larger place.
   text_ = data.string;
-  text_.reserve(room);
+  text_.reserve(roomFor(length));
   analysed_ = int(length);
   items_ = data.items;
   itemsCarried_ = !data.hasBidi && oneCharFormat(block);
@@ -207,15 +208,19 @@ void CarriedAnalysis::makeRoom(Edit edit, int length, int glyphs) {
     std::memmove(kept + edit.at + edit.added, kept + edit.at + edit.removed, std::size_t(after));
     return;
   }
-  const qsizetype room = roomFor(length);
-  const std::size_t words = attributeWords(room) + clusterWords(room) + glyphWords(glyphs);
-  std::unique_ptr<void*[]> memory(new void*[words]);
-  std::memset(memory.get(), 0, words * sizeof(void*));
+  std::unique_ptr<void*[]> memory = newMemory(length, glyphs);
   auto* moved = reinterpret_cast<QCharAttributes*>(memory.get());
   std::copy(kept, kept + edit.at, moved);
   std::copy(kept + edit.at + edit.removed, kept + analysed_, moved + edit.at + edit.added);
   memory_ = std::move(memory);
-  words_ = words;
+}
+
+std::unique_ptr<void* []> CarriedAnalysis::newMemory(qsizetype length, int glyphs) {
+  const qsizetype room = roomFor(length);
+  words_ = attributeWords(room) + clusterWords(room) + glyphWords(glyphs);
+  std::unique_ptr<void*[]> memory(new void*[words_]);
+  std::memset(memory.get(), 0, words_ * sizeof(void*));
+  return memory;
 }
 
 void CarriedAnalysis::lendMemory(QTextEngine::LayoutData& data, int glyphs) {

@@ -48,10 +48,8 @@ class CarriedAnalysis {
   // Keeps the analysis the engine made itself, to be carried across the next edit, and lends it
   // back to the engine in place of its own, with room for `glyphs` glyphs.
   void learn(QTextEngine& engine, const QTextBlock& block, int glyphs);
-  // Forgets it all. The engine it was lent to must have let it go (QTextEngine::invalidate).
-  void clear();
-  // Whether the engine still uses memory lent from here.
-  bool isLentTo(const QTextEngine& engine) const;
+  // Forgets it all, taking back from the engine of the paragraph's layout what it was lent.
+  void release(QTextEngine& engine);
 
   // The items of a paragraph after an edit, changed in place: those before the window around it
   // as they were, the window's own, and those after it moved along, the one the window cut
@@ -74,7 +72,13 @@ class CarriedAnalysis {
   // Makes room for the attributes of a paragraph of `length` characters after `edit`, moving
   // those after the edit along.
   void makeRoom(Edit edit, int length, int glyphs);
+  // Cleared memory with room for a paragraph of `length` characters and some more, and for
+  // `glyphs` glyphs; words_ is set to its size.
+  std::unique_ptr<void*[]> newMemory(qsizetype length, int glyphs);
   void lendMemory(QTextEngine::LayoutData& data, int glyphs);
+  // Whether the engine still uses memory lent from here.
+  bool isLentTo(const QTextEngine& engine) const;
+  void clear();
 
   QString text_;
   std::unique_ptr<void*[]> memory_;  // the attributes of the text first

@@ -188,7 +188,7 @@ void UnwrappedDocumentLayout::dropShape(Mark* mark) const {
   // For a paragraph's layout, a new text only clears the lines and frees the glyphs: the layout
   // always reads its text from the paragraph. It also lets go of the analysis it was lent.
   layout->setText(QString());
-  mark->analysis.clear();
+  mark->analysis.release(*layout->engine());
 }
 
 void UnwrappedDocumentLayout::dropOldShapes() {
@@ -273,10 +273,8 @@ UnwrappedDocumentLayout::Laid UnwrappedDocumentLayout::layoutBlock(QTextBlock& b
   }
   if (layout->lineCount() > 1 && layout->preeditAreaText().isEmpty())
     carryAnalysis(*layout, mark, changed);
-  else {
-    if (mark.analysis.isLentTo(*layout->engine())) layout->engine()->invalidate();
-    mark.analysis.clear();
-  }
+  else
+    mark.analysis.release(*layout->engine());
 
   if (placeOf(doc, block, format) != HorizontalPlace::Left) {
     mayHaveAlignment_ = true;
@@ -370,8 +368,8 @@ bool UnwrappedDocumentLayout::relayRows(QTextLayout& layout, Mark& mark, qreal i
       if (std::size_t(at.oldRow) < mark.pieces.size())
         pieces[row] = std::move(mark.pieces[at.oldRow]);
     } else {
-      pieces[row] =
-          makePiece(layout, mark.decorations, at.from, textOf(mark.block, at.from, at.length));
+      pieces[row] = makePiece(layout, mark.decorations, at.from,
+                              CarriedAnalysis::textOf(mark.block, at.from, at.length));
       const QTextLine shaped = pieces[row]->lineAt(0);
       line.ascent = QFixed::fromReal(shaped.ascent());
       line.descent = QFixed::fromReal(shaped.descent());
@@ -482,12 +480,7 @@ void UnwrappedDocumentLayout::carryAnalysis(QTextLayout& layout, Mark& mark,
       mark.analysis.lend(engine, mark.block, {changed.at, changed.removed, changed.added},
                          kGlyphsAtOnce))
     return;
-  if (mark.analysis.isLentTo(engine)) engine.invalidate();
   mark.analysis.learn(engine, mark.block, kGlyphsAtOnce);
-}
-
-QString UnwrappedDocumentLayout::textOf(const QTextBlock& block, int from, int length) const {
-  return CarriedAnalysis::textOf(block, from, length);
 }
 
 std::unique_ptr<QTextLayout> UnwrappedDocumentLayout::makePiece(
@@ -525,7 +518,8 @@ QTextLayout& UnwrappedDocumentLayout::pieceOf(Mark& mark, const QTextBlock& bloc
   if (!piece) {
     const QTextLine line = paragraph.lineAt(row);
     piece = makePiece(paragraph, mark.decorationsHeld ? mark.decorations : paragraph.formats(),
-                      line.textStart(), textOf(block, line.textStart(), line.textLength()));
+                      line.textStart(),
+                      CarriedAnalysis::textOf(block, line.textStart(), line.textLength()));
   }
   return *piece;
 }

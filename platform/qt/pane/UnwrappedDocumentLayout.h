@@ -148,8 +148,6 @@ class UnwrappedDocumentLayout : public QAbstractTextDocumentLayout {
   // Keeps the analysis of a paragraph on several rows (text, items, character attributes) across
   // edits, and gives it to its layout.
   void carryAnalysis(QTextLayout& layout, Mark& mark, Changed changed) const;
-  // Characters of a paragraph, from its start, read from the document's storage.
-  QString textOf(const QTextBlock& block, int from, int length) const;
   std::unique_ptr<QTextLayout> makePiece(const QTextLayout& paragraph,
                                          const QList<QTextLayout::FormatRange>& decorations,
                                          int from, const QString& text) const;
